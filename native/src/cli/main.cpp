@@ -1,0 +1,71 @@
+// inkpress-cli: runs any command of the core from a shell, through the same
+// router as the window.
+//
+//   inkpress-cli call <command> ['<json args>']
+//
+// The result goes to standard output as JSON (exit 0), an error text to
+// standard error (exit 1), and every event to standard error as one JSON line.
+
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "lib/command_table.hpp"
+#include "lib/router.hpp"
+
+namespace {
+
+class StderrEventSink final : public inkpress::EventSink {
+ public:
+  void emit(std::string_view name, const inkpress::Json& payload) noexcept override {
+    try {
+      inkpress::Json line{{"event", name}, {"payload", payload}};
+      std::lock_guard lock(mutex_);
+      std::cerr << line.dump() << '\n' << std::flush;
+    } catch (...) {
+      // events are fire-and-forget
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+};
+
+int usage() {
+  std::cerr << "usage: inkpress-cli call <command> ['<json args>']\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 4 || std::string(argv[1]) != "call") return usage();
+  const std::string name = argv[2];
+
+  inkpress::Json args = inkpress::Json::object();
+  if (argc == 4) {
+    args = inkpress::Json::parse(argv[3], nullptr, false);
+    if (args.is_discarded()) {
+      std::cerr << "arguments are not valid JSON: " << argv[3] << '\n';
+      return 2;
+    }
+  }
+
+  StderrEventSink events;
+  inkpress::TaskPool pool;
+  inkpress::Router router(inkpress::command_table(), events, pool);
+
+  std::promise<inkpress::Result<inkpress::Json>> reply;
+  auto answer = reply.get_future();
+  router.call(name, std::move(args), [&reply](inkpress::Result<inkpress::Json> result) {
+    reply.set_value(std::move(result));
+  });
+  const auto result = answer.get();
+  if (!result) {
+    std::cerr << result.error() << '\n';
+    return 1;
+  }
+  std::cout << result->dump() << '\n';
+  return 0;
+}

@@ -1,0 +1,22 @@
+#include "lib/command_table.hpp"
+
+#include "commands/files/file_commands.hpp"
+
+namespace inkpress {
+
+std::vector<Command> command_table() {
+  using enum RunMode;
+  return {
+      command("read_file", InCall, files::read_file, {"path"}),
+      command("read_file_content", InCall, files::read_file, {"path"}),
+      command("write_file", InCall, files::write_file, {"path", "content"}),
+      command("write_file_content", InCall, files::write_file_content, {"path", "content"}),
+      command("list_directory", InCall, files::list_directory, {"path"}),
+      command("create_directory", InCall, files::create_directory, {"path"}),
+      command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),
+      command("delete_file", InCall, files::delete_file, {"path"}),
+      command("get_file_info", InCall, files::get_file_info, {"path"}),
+  };
+}
+
+}  // namespace inkpress

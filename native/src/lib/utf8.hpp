@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace inkpress {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view bytes);
+
+// Replaces every ill-formed sequence by U+FFFD (paths from the file system).
+std::string to_valid_utf8(std::string_view bytes);
+
+inline constexpr const char* kInvalidUtf8Error = "stream did not contain valid UTF-8";
+
+}  // namespace inkpress

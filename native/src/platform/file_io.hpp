@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "lib/result.hpp"
+
+namespace inkpress::platform {
+
+// Reads a whole file. On failure the error text is the system's ("... (os error N)").
+Result<std::string> read_whole_file(const std::filesystem::path& path);
+
+// Replaces the file's content atomically: the bytes go to a temporary file in
+// the same folder, which is flushed to disk and renamed over the target, so a
+// failed write leaves the old content whole. A symbolic link is written
+// through to the file it points to, and an existing file keeps its
+// permissions. The parent folder must exist. On failure the error text is the
+// system's.
+Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace inkpress::platform

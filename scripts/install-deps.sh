@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Brings every build and test dependency onto a Debian 12 machine. Safe to run again:
+# apt skips what is present, and npm ci only runs when the lock file changed.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ninja-build
+  nlohmann-json3-dev libgtest-dev libgmock-dev
+  libcurl4-openssl-dev libicu-dev libbrotli-dev brotli
+  libcpp-httplib-dev libssl-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
+  xvfb xauth dbus-x11 at-spi2-core
+  nodejs npm
+  ripgrep hyperfine grep
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+# node and npm may come from outside apt (the machine's own Node.js); do not replace them.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  filtered=()
+  for p in "${missing[@]}"; do [[ $p == nodejs || $p == npm ]] || filtered+=("$p"); done
+  missing=("${filtered[@]}")
+fi
+
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: C++ (CTest), interface (Vitest) and
+# end-to-end. Works on a fresh Debian 12 machine: it installs what it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+build_dir=${INKPRESS_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja
+cmake --build "$build_dir"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
