@@ -1,5 +1,6 @@
 #include "lib/command_table.hpp"
 
+#include "commands/ai/ai_commands.hpp"
 #include "commands/files/file_commands.hpp"
 
 namespace inkpress {
@@ -16,6 +17,9 @@ std::vector<Command> command_table() {
       command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),
       command("delete_file", InCall, files::delete_file, {"path"}),
       command("get_file_info", InCall, files::get_file_info, {"path"}),
+      command("llm_get_providers", InCall, ai::llm_get_providers, {}),
+      command("llm_chat", Background, ai::llm_chat, {"request"}),
+      command("llm_test_connection", Background, ai::llm_test_connection, {"config"}),
   };
 }
 

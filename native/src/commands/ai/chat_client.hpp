@@ -1,0 +1,23 @@
+#pragma once
+
+// One chat round trip: build the request in the chosen format, post it on a
+// fresh client, read the provider's answer.
+
+#include <chrono>
+
+#include "commands/ai/ai_records.hpp"
+#include "commands/ai/wire_format.hpp"
+#include "lib/result.hpp"
+
+namespace inkpress::ai {
+
+// Long enough for a slow, long reply: replies are not streamed.
+inline constexpr std::chrono::milliseconds kChatTimeout = std::chrono::seconds(120);
+
+// A provider's answer, success or error status, is a ChatResponse. A client
+// that cannot be built, a request that cannot be sent or times out, and a
+// reply that is not JSON fail with an error text instead.
+Result<ChatResponse> send_chat(const ChatRequest& request, WireFormat format,
+                               std::chrono::milliseconds timeout = kChatTimeout);
+
+}  // namespace inkpress::ai
