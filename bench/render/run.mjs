@@ -1,0 +1,90 @@
+// Times the interface's Markdown pipeline against bare markdown-it on the same
+// generated document, first render and re-renders after one-character edits.
+// Run after `npm ci` in ui/:  node bench/render/run.mjs  (or `npm run bench` in ui/)
+import { createRequire } from 'node:module';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { generateDocument } from './document.mjs';
+
+const EDITS = Number(process.env.BENCH_EDITS ?? 40);
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
+const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '../../ui');
+const requireFromUi = createRequire(resolve(uiDir, 'package.json'));
+
+async function loadFromUi() {
+  const vite = await import(pathToFileURL(requireFromUi.resolve('vite')).href);
+  // Vite compiles the TypeScript sources; their libraries load as plain Node modules.
+  const server = await vite.createServer({
+    root: uiDir,
+    configFile: false,
+    logLevel: 'error',
+    appType: 'custom',
+    server: { middlewareMode: true, hmr: false, ws: false },
+  });
+  try {
+    const { parseMarkdown } = await server.ssrLoadModule('/src/services/markdown/markdownService.ts');
+    const { RENDERER_OPTIONS } = await server.ssrLoadModule('/src/services/markdown/renderer.ts');
+    const { default: MarkdownIt } = await server.ssrLoadModule('markdown-it');
+    return { parseMarkdown, RENDERER_OPTIONS, MarkdownIt };
+  } finally {
+    await server.close();
+  }
+}
+
+/** A deterministic series of texts, each one typed character away from the previous one. */
+function typedEdits(text, count) {
+  const texts = [];
+  let seed = 12345;
+  let current = text;
+  for (let i = 0; i < count; i += 1) {
+    seed = (seed * 1103515245 + 12345) % 2 ** 31;
+    const at = seed % current.length;
+    current = current.slice(0, at) + 'x' + current.slice(at);
+    texts.push(current);
+  }
+  return texts;
+}
+
+function timeMs(fn) {
+  const start = process.hrtime.bigint();
+  fn();
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const fmt = (ms) => `${ms.toFixed(2).padStart(8)} ms`;
+
+const { parseMarkdown, RENDERER_OPTIONS, MarkdownIt } = await loadFromUi();
+// The reference: markdown-it with the pipeline's options but no plugins and no highlighter.
+const bare = new MarkdownIt(RENDERER_OPTIONS);
+// For information: markdown-it with its default options (no HTML, linkify, typographer, breaks).
+const defaults = new MarkdownIt();
+const engines = [
+  ['pipeline', (text) => parseMarkdown(text)],
+  ['bare markdown-it', (text) => bare.render(text)],
+  ['markdown-it defaults', (text) => defaults.render(text)],
+];
+
+const document = generateDocument();
+const first = engines.map(([, render]) => timeMs(() => render(document)));
+
+// Warm every engine up on the unedited text before measuring re-renders.
+for (let i = 0; i < 5; i += 1) engines.forEach(([, render]) => render(document));
+
+// Each engine renders the whole series of edits in a block of its own, so that
+// it pays for its own garbage; blocks take turns over several rounds so that
+// drifts of the machine hit every engine alike.
+const edits = typedEdits(document, EDITS);
+const times = engines.map(() => []);
+for (let round = 0; round < ROUNDS; round += 1) {
+  engines.forEach(([, render], i) => {
+    for (const text of edits) times[i].push(timeMs(() => render(text)));
+  });
+}
+const again = times.map(median);
+
+console.log(`document: ${document.split('\n').length} lines, ${document.length} characters, 100 formulas, 100 fenced code blocks`);
+console.log(`${''.padEnd(22)}${'first render'.padStart(14)}${`re-render (median, ${ROUNDS} x ${EDITS} one-character edits)`.padStart(48)}`);
+engines.forEach(([name], i) => console.log(`${name.padEnd(22)}${fmt(first[i]).padStart(14)}${fmt(again[i]).padStart(48)}`));
+console.log(`re-render ratio pipeline / bare markdown-it: ${(again[0] / again[1]).toFixed(2)} (target <= 1.50)`);
+console.log(`re-render ratio pipeline / markdown-it defaults: ${(again[0] / again[2]).toFixed(2)}`);

@@ -1,0 +1,34 @@
+import MarkdownIt, { type MarkdownIt as Renderer } from 'markdown-it';
+import anchor from 'markdown-it-anchor';
+import footnote from 'markdown-it-footnote';
+import katexSyntax from 'markdown-it-katex';
+import taskLists from 'markdown-it-task-lists';
+import { highlightCodeBlock } from './codeBlock';
+import { footnoteTailInLinearTime } from './footnoteTail';
+import { formulaRenderers } from './formulas';
+import { localImagesThroughAssetUrls } from './localImages';
+
+/** Everything but the code highlighter; raw HTML is passed through as written. */
+export const RENDERER_OPTIONS = {
+  html: true,
+  xhtmlOut: true,
+  breaks: true,
+  linkify: true,
+  typographer: true,
+} as const;
+
+/**
+ * Builds the one Markdown renderer of the interface. Raw HTML is passed
+ * through here; what reaches the page goes through `sanitizeRenderedHtml`.
+ */
+export function createMarkdownRenderer(): Renderer {
+  const md = new MarkdownIt({ ...RENDERER_OPTIONS, highlight: highlightCodeBlock });
+  md.use(anchor, { permalink: anchor.permalink.ariaHidden({ placement: 'before', symbol: '#' }) });
+  md.use(footnote);
+  footnoteTailInLinearTime(md);
+  md.use(taskLists);
+  md.use(katexSyntax, { throwOnError: false, errorColor: '#cc0000' });
+  formulaRenderers(md);
+  localImagesThroughAssetUrls(md);
+  return md;
+}
