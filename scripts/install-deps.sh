@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Brings every build and test dependency onto a Debian 12 machine. Safe to run again:
-# apt skips what is present, and npm ci only runs when the lock file changed.
+# Brings every Debian package the build and the tests need onto a Debian 12
+# machine (the npm packages come with `npm ci` in ui/ and e2e/). Safe to run again:
+# apt is only called when something is missing.
 set -euo pipefail
 
 packages=(

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# Interface: type check and Vitest.
+(cd ui && npm ci --no-audit --no-fund && npm run typecheck && npm test)
+
 build_dir=${INKPRESS_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja
 cmake --build "$build_dir"
