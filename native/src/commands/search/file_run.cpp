@@ -1,0 +1,81 @@
+#include "commands/search/file_run.hpp"
+
+#include <sys/stat.h>
+
+#include "commands/files/path_text.hpp"
+#include "commands/search/cancellation.hpp"
+#include "commands/search/file_collection.hpp"
+
+namespace inkpress::search {
+namespace {
+
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string name_of(const std::string& path) {
+  std::string name = files::file_name(path);
+  return name.empty() ? path : name;
+}
+
+std::uint32_t u32(std::size_t count) { return static_cast<std::uint32_t>(count); }
+
+class Progress {
+ public:
+  Progress(EventSink& events, std::size_t total) : events_(events), total_(u32(total)) {}
+
+  void send(std::string phase, std::string file = {}, std::string path = {}, std::uint32_t scanned = 0) const {
+    events_.emit(kProgressEvent, Json(SearchProgress{std::move(phase), std::move(file), std::move(path), scanned,
+                                                     total_, matches, files}));
+  }
+
+  std::uint32_t matches = 0;  // in the files finished so far
+  std::uint32_t files = 0;    // finished files with at least one match
+
+ private:
+  EventSink& events_;
+  std::uint32_t total_;
+};
+
+}  // namespace
+
+Result<std::vector<FileSearchResult>> run_over_files(EventSink& events, const std::string& directory,
+                                                     const SearchOptions& options, const RunWording& wording,
+                                                     const FileStep& step) {
+  clear_cancel();
+  if (!is_folder(directory)) return fail("'" + directory + "' is not a directory");
+  Progress(events, 0).send("collecting");
+  const std::vector<std::string> paths = collect_files(directory, options.extensions);
+
+  Progress progress(events, paths.size());
+  progress.send("scanning", wording.status_line(paths.size()), directory);
+  std::vector<FileSearchResult> results;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (cancel_requested()) {
+      progress.send("cancelled", {}, {}, progress.files);
+      return results;
+    }
+    progress.send(wording.file_phase, name_of(paths[i]), paths[i], u32(i + 1));
+    auto outcome = step(paths[i]);
+    if (!outcome) return outcome.failure();
+    if (!*outcome) continue;
+    progress.matches += u32((*outcome)->matches.size());
+    progress.files += 1;
+    results.push_back(std::move(**outcome));
+  }
+  progress.send("done", {}, {}, u32(paths.size()));
+  return results;
+}
+
+FileSearchResult to_file_result(const std::string& path, const std::vector<LineMatches>& lines) {
+  FileSearchResult result{path, name_of(path), {}};
+  for (const LineMatches& line : lines) {
+    for (const ByteRange& range : line.ranges)
+      result.matches.push_back(
+          SearchMatch{line.line_number, std::string(line.line), u32(range.start), u32(range.end)});
+  }
+  return result;
+}
+
+}  // namespace inkpress::search

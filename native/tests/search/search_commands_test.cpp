@@ -1,0 +1,318 @@
+// search_in_files, replace_in_files and cancel_search called by name through
+// the router: results, the progress stream, errors and cancellation.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lib/command_table.hpp"
+#include "lib/router.hpp"
+#include "support/temp_folder.hpp"
+
+namespace inkpress {
+namespace {
+using testing::read_bytes;
+using testing::TempFolder;
+
+struct Progress {
+  std::string phase, file, path;
+  std::uint32_t scanned, total, matches, files;
+  bool operator==(const Progress&) const = default;
+};
+
+void PrintTo(const Progress& p, std::ostream* out) {
+  *out << p.phase << " '" << p.file << "' '" << p.path << "' " << p.scanned << "/" << p.total << " m" << p.matches
+       << " f" << p.files;
+}
+
+// Records "search:progress" events, and lets a test act when one arrives
+// (calling cancel_search, for instance) as the window would, mid-run.
+class ProgressLog final : public EventSink {
+ public:
+  void emit(std::string_view name, const Json& p) noexcept override {
+    if (name != "search:progress") return;
+    events.push_back(Progress{p["phase"], p["current_file"], p["current_file_path"], p["files_scanned"],
+                              p["total_files"], p["running_matches"], p["running_files"]});
+    if (on_event) on_event(events.back());
+  }
+  std::vector<Progress> events;
+  std::function<void(const Progress&)> on_event;
+};
+
+Json options(const std::string& query, bool case_sensitive = true, Json extensions = Json::array()) {
+  return Json{{"query", query}, {"case_sensitive", case_sensitive}, {"whole_word", false}, {"extensions", extensions}};
+}
+
+class SearchCommands : public ::testing::Test {
+ protected:
+  Result<Json> call(const std::string& name, const Json& args) {
+    std::promise<Result<Json>> reply;
+    auto answer = reply.get_future();
+    router.call(name, args, [&reply](Result<Json> r) { reply.set_value(std::move(r)); });
+    return answer.get();
+  }
+  Result<Json> search(const Json& opts) { return call("search_in_files", {{"directory", dir.str()}, {"options", opts}}); }
+  Result<Json> replace(const Json& opts, const std::string& with) {
+    return call("replace_in_files", {{"directory", dir.str()}, {"options", opts}, {"replaceText", with}});
+  }
+
+  // Matches per file path in a result list.
+  static std::map<std::string, std::size_t> counts(const Json& results) {
+    std::map<std::string, std::size_t> out;
+    for (const auto& file : results) out[file["file_path"]] = file["matches"].size();
+    return out;
+  }
+
+  // The counters of every per-file event must add up the files before it.
+  void expect_running_counters(const std::string& file_phase, const std::map<std::string, std::size_t>& per_file) {
+    std::uint32_t matches = 0, files = 0, i = 0;
+    for (const auto& e : log.events) {
+      if (e.phase != file_phase) continue;
+      EXPECT_EQ(e, (Progress{file_phase, std::filesystem::path(e.path).filename().string(), e.path, ++i, e.total,
+                             matches, files}));
+      if (auto found = per_file.find(e.path); found != per_file.end()) {
+        matches += static_cast<std::uint32_t>(found->second);
+        files += 1;
+      }
+    }
+  }
+
+  TempFolder dir;
+  ProgressLog log;
+  TaskPool pool;
+  Router router{command_table(), log, pool};
+};
+
+TEST_F(SearchCommands, FindsMatchesAndReportsEveryFile) {
+  dir.write("a.md", "foo\nbar foo foo\n");
+  dir.write("sub/b.md", "nothing\n");
+  dir.write("sub/c.txt", "xfoo\r\n");
+  dir.write("d.bin", "foo \xff\xfe");
+
+  auto result = search(options("foo", true, {"md", "txt"}));
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(counts(*result), (std::map<std::string, std::size_t>{{dir / "a.md", 3}, {dir / "sub/c.txt", 1}}));
+  for (const auto& file : *result) {
+    if (file["file_name"] != "c.txt") continue;
+    EXPECT_EQ(file, (Json{{"file_path", dir / "sub/c.txt"},
+                          {"file_name", "c.txt"},
+                          {"matches", Json::array({Json{{"line_number", 1}, {"line_text", "xfoo"},
+                                                        {"match_start", 1}, {"match_end", 4}}})}}));
+  }
+
+  ASSERT_EQ(log.events.size(), 6u);
+  EXPECT_EQ(log.events[0], (Progress{"collecting", "", "", 0, 0, 0, 0}));
+  EXPECT_EQ(log.events[1], (Progress{"scanning", "已收集 3 个符合类型的文件，开始逐文件搜索...", dir.str(), 0, 3, 0, 0}));
+  expect_running_counters("searching", counts(*result));
+  EXPECT_EQ(log.events[5], (Progress{"done", "", "", 3, 3, 4, 2}));
+
+  // With no extension filter the non-UTF-8 file is searched and has nothing.
+  ASSERT_TRUE(search(options("foo")).ok());
+  EXPECT_EQ(log.events[6 + 1].total, 4u);
+}
+
+TEST_F(SearchCommands, FailsWithoutEventsWhenTheFolderIsNotOne) {
+  const std::string file = dir.write("a.md", "foo");
+  struct Case {
+    Json args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{{"directory", file}, {"options", options("foo")}}, "'" + file + "' is not a directory"},
+      {{{"directory", dir / "missing"}, {"options", options("foo")}}, "'" + dir / "missing" + "' is not a directory"},
+      {{{"directory", dir.str()}}, "command search_in_files missing required key options"},
+      {{{"directory", dir.str()}, {"options", {{"query", "a"}, {"case_sensitive", true}, {"extensions", Json::array()}}}},
+       "invalid args `options` for command `search_in_files`: missing field `whole_word`"},
+      {{{"directory", dir.str()}, {"options", {{"query", 5}}}},
+       "invalid args `options` for command `search_in_files`: invalid type: integer `5`, expected a string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.dump());
+    for (const char* command : {"search_in_files", "replace_in_files"}) {
+      Json args = c.args;
+      args["replaceText"] = "x";
+      auto result = call(command, args);
+      ASSERT_FALSE(result.ok());
+      std::string expected = c.error;
+      if (std::string(command) == "replace_in_files") {
+        if (auto at = expected.find("search_in_files"); at != std::string::npos) expected.replace(at, 15, command);
+      }
+      EXPECT_EQ(result.error(), expected);
+    }
+  }
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_EQ(read_bytes(file), "foo");
+}
+
+TEST_F(SearchCommands, EmptyFolder) {
+  auto result = search(options("foo"));
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(*result, Json::array());
+  EXPECT_EQ(log.events, (std::vector<Progress>{
+                            {"collecting", "", "", 0, 0, 0, 0},
+                            {"scanning", "已收集 0 个符合类型的文件，开始逐文件搜索...", dir.str(), 0, 0, 0, 0},
+                            {"done", "", "", 0, 0, 0, 0},
+                        }));
+}
+
+TEST_F(SearchCommands, CancelDuringARunStopsBeforeTheNextFile) {
+  for (int i = 0; i < 5; ++i) dir.write("f" + std::to_string(i) + ".md", "foo foo\n");
+  log.on_event = [this](const Progress& e) {
+    if (e.phase == "searching" && e.scanned == 2) ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+  };
+  auto result = search(options("foo"));
+  ASSERT_TRUE(result.ok()) << result.error();
+  // The file being searched when the cancel came is finished; no other is.
+  EXPECT_EQ(result->size(), 2u);
+  ASSERT_EQ(log.events.size(), 5u);
+  EXPECT_EQ(log.events[3].phase, "searching");
+  EXPECT_EQ(log.events[4], (Progress{"cancelled", "", "", 2, 5, 4, 2}));
+  EXPECT_EQ(counts(*result).count(log.events[3].path), 1u);
+
+  // The flag stays set until the next run, which clears it.
+  log.on_event = nullptr;
+  ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+  auto next = search(options("foo"));
+  ASSERT_TRUE(next.ok());
+  EXPECT_EQ(next->size(), 5u);
+  EXPECT_EQ(log.events.back().phase, "done");
+}
+
+TEST_F(SearchCommands, CancelArrivesFromAnotherThreadWhileASearchRuns) {
+  for (int i = 0; i < 4; ++i) dir.write("f" + std::to_string(i) + ".md", "foo\n");
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool searching = false, cancelled = false;
+  // The search holds at its first file until the cancel has been delivered.
+  log.on_event = [&](const Progress& e) {
+    if (e.phase != "searching") return;
+    std::unique_lock lock(mutex);
+    searching = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return cancelled; });
+  };
+  std::future<Result<Json>> running = std::async(std::launch::async, [&] { return search(options("foo")); });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return searching; });
+  }
+  auto cancel = call("cancel_search", Json::object());
+  ASSERT_TRUE(cancel.ok());
+  EXPECT_EQ(*cancel, nullptr);
+  {
+    std::lock_guard lock(mutex);
+    cancelled = true;
+  }
+  changed.notify_all();
+  auto result = running.get();
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->size(), 1u);
+  EXPECT_EQ(log.events.back(), (Progress{"cancelled", "", "", 1, 4, 1, 1}));
+}
+
+TEST_F(SearchCommands, CancelBeforeARunHasNoEffect) {
+  dir.write("a.md", "foo");
+  ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+  auto result = search(options("foo"));
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->size(), 1u);
+  EXPECT_EQ(log.events.back().phase, "done");
+}
+
+class ReplaceCommands : public SearchCommands {};
+
+ino_t inode_of(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+TEST_F(ReplaceCommands, RewritesMatchingFilesAtomicallyAndLeavesOthersAlone) {
+  const std::string crlf = dir.write("crlf.md", "Say HELLO\r\nand hello\r\nbye\r\n");
+  const std::string untouched = dir.write("sub/none.md", "nothing here\n");
+  const std::string other_type = dir.write("skip.txt", "hello");
+  ::chmod(crlf.c_str(), 0640);
+  const ino_t crlf_inode = inode_of(crlf), untouched_inode = inode_of(untouched);
+
+  auto result = replace(options("hello", false, {"md"}), "bye");
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(read_bytes(crlf), "Say bye\r\nand bye\r\nbye\r\n");
+  EXPECT_EQ(read_bytes(untouched), "nothing here\n");
+  EXPECT_EQ(read_bytes(other_type), "hello");
+  // Rewritten through a new file renamed over the old one, keeping its mode;
+  // a file without matches is not written at all.
+  EXPECT_NE(inode_of(crlf), crlf_inode);
+  EXPECT_EQ(inode_of(untouched), untouched_inode);
+  struct stat info {};
+  ::stat(crlf.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  // The matches as they were before the change.
+  EXPECT_EQ(*result, Json::parse(R"([{"file_path": ")" + crlf + R"(", "file_name": "crlf.md", "matches": [
+      {"line_number": 1, "line_text": "Say HELLO", "match_start": 4, "match_end": 9},
+      {"line_number": 2, "line_text": "and hello", "match_start": 4, "match_end": 9}]}])"));
+  EXPECT_EQ(log.events[1], (Progress{"scanning", "已收集 2 个文件，开始替换...", dir.str(), 0, 2, 0, 0}));
+  expect_running_counters("replacing", counts(*result));
+  EXPECT_EQ(log.events.back(), (Progress{"done", "", "", 2, 2, 2, 1}));
+  EXPECT_EQ(log.events.size(), 5u);
+}
+
+TEST_F(ReplaceCommands, AFileWithOnlyUnplacedMatchesIsNotRewritten) {
+  const std::string file = dir.write("a.md", "Ärger x\n");
+  const ino_t inode = inode_of(file);
+  auto result = replace(options("ärger", false), "Wut");
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(*result, Json::array());
+  EXPECT_EQ(read_bytes(file), "Ärger x\n");
+  EXPECT_EQ(inode_of(file), inode);
+  EXPECT_EQ(log.events.back(), (Progress{"done", "", "", 1, 1, 0, 0}));
+}
+
+TEST_F(ReplaceCommands, StopsAtAFileThatIsNotUtf8) {
+  const std::string good = dir.write("good.md", "foo\n");
+  const std::string bad = dir.write("bad.md", "foo \xff\n");
+  auto result = replace(options("foo"), "bar");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Failed to read '" + bad + "': stream did not contain valid UTF-8");
+  EXPECT_EQ(read_bytes(bad), "foo \xff\n");
+  // The good file is rewritten only if it came first; no event follows the failure.
+  const bool good_first = log.events[2].path == good;
+  EXPECT_EQ(read_bytes(good), good_first ? "bar\n" : "foo\n");
+  EXPECT_EQ(log.events.back(), (Progress{"replacing", "bad.md", bad, good_first ? 2u : 1u, 2, good_first ? 1u : 0u,
+                                         good_first ? 1u : 0u}));
+}
+
+TEST_F(ReplaceCommands, AFailedWriteNamesTheFileAndKeepsItWhole) {
+  // The temporary file beside it gets a longer name than the system allows.
+  const std::string file = dir.write(std::string(250, 'n') + ".md", "foo\n");
+  auto result = replace(options("foo"), "bar");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Failed to write '" + file + "': File name too long (os error 36)");
+  EXPECT_EQ(read_bytes(file), "foo\n");
+  EXPECT_EQ(log.events.back().phase, "replacing");
+}
+
+TEST_F(ReplaceCommands, CancelKeepsTheFilesAlreadyRewritten) {
+  for (int i = 0; i < 4; ++i) dir.write("f" + std::to_string(i) + ".md", "foo\n");
+  log.on_event = [this](const Progress& e) {
+    if (e.phase == "replacing" && e.scanned == 2) ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+  };
+  auto result = replace(options("foo"), "bar");
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->size(), 2u);
+  EXPECT_EQ(log.events.back(), (Progress{"cancelled", "", "", 2, 4, 2, 2}));
+  int rewritten = 0;
+  for (int i = 0; i < 4; ++i) rewritten += read_bytes(dir / ("f" + std::to_string(i) + ".md")) == "bar\n";
+  EXPECT_EQ(rewritten, 2);
+}
+
+}  // namespace
+}  // namespace inkpress
