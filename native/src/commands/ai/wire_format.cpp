@@ -1,6 +1,5 @@
 #include "commands/ai/wire_format.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace inkpress::ai {
@@ -9,22 +8,17 @@ namespace {
 constexpr const char* kAnthropicVersion = "2023-06-01";
 constexpr const char* kUnknownError = "未知错误";
 
-bool has_system_prompt(const ChatRequest& request) {
-  return request.system_prompt && !request.system_prompt->empty();
-}
+bool has_system_prompt(const ChatRequest& request) { return request.system_prompt && !request.system_prompt->empty(); }
 
-// JSON has no NaN or infinity.
-Json temperature_of(const AiConfig& config) {
-  return std::isfinite(config.temperature) ? Json(config.temperature) : Json(nullptr);
-}
-
+// In both bodies a temperature that is not finite goes out as null: JSON has no
+// NaN, and the writer puts null in its place.
 Json openai_body(const ChatRequest& request) {
   Json messages = Json::array();
   if (has_system_prompt(request)) messages.push_back(ChatMessage{"system", *request.system_prompt});
   for (const auto& message : request.messages) messages.push_back(message);
   return Json{{"model", request.config.model},
               {"messages", std::move(messages)},
-              {"temperature", temperature_of(request.config)},
+              {"temperature", request.config.temperature},
               {"max_tokens", request.config.max_tokens},
               {"stream", false}};
 }
@@ -32,7 +26,7 @@ Json openai_body(const ChatRequest& request) {
 Json anthropic_body(const ChatRequest& request) {
   Json body{{"model", request.config.model},
             {"max_tokens", request.config.max_tokens},
-            {"temperature", temperature_of(request.config)},
+            {"temperature", request.config.temperature},
             {"messages", request.messages}};
   if (has_system_prompt(request)) body["system"] = *request.system_prompt;
   return body;
@@ -77,9 +71,8 @@ WireRequest build_request(const ChatRequest& request, WireFormat format) {
   WireRequest wire;
   wire.url = chat_url(config.endpoint, format);
   if (format == WireFormat::Anthropic) {
-    wire.headers = {{"x-api-key", config.api_key},
-                    {"anthropic-version", kAnthropicVersion},
-                    {"Content-Type", "application/json"}};
+    wire.headers = {
+        {"x-api-key", config.api_key}, {"anthropic-version", kAnthropicVersion}, {"Content-Type", "application/json"}};
     wire.body = anthropic_body(request);
   } else {
     wire.headers = {{"Authorization", "Bearer " + config.api_key}, {"Content-Type", "application/json"}};

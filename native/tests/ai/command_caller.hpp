@@ -1,0 +1,42 @@
+#pragma once
+
+// Calls the core's commands the way the window does: by name, with JSON
+// arguments, through the router and its task pool.
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "lib/command_table.hpp"
+#include "lib/router.hpp"
+
+namespace inkpress::testing {
+
+class CommandCaller {
+ public:
+  Result<Json> call(const std::string& name, Json args) { return start(name, std::move(args)).get(); }
+
+  // Starts a call and hands back its future answer.
+  std::future<Result<Json>> start(const std::string& name, Json args) {
+    auto reply = std::make_shared<std::promise<Result<Json>>>();
+    auto answer = reply->get_future();
+    router_.call(name, std::move(args), [reply](Result<Json> result) { reply->set_value(std::move(result)); });
+    return answer;
+  }
+
+ private:
+  NullEventSink events_;
+  TaskPool pool_;
+  Router router_{command_table(), events_, pool_};
+};
+
+// An AiConfig as the interface sends it.
+inline Json ai_config(const std::string& provider, const std::string& endpoint,
+                      const std::string& api_key = "sk-test") {
+  return Json{{"provider", provider}, {"api_key", api_key}, {"endpoint", endpoint},
+              {"model", "m"},         {"temperature", 0.5}, {"max_tokens", 256u}};
+}
+
+inline Json user_says(const std::string& text) { return Json::array({{{"role", "user"}, {"content", text}}}); }
+
+}  // namespace inkpress::testing
