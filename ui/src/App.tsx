@@ -1,8 +1,27 @@
-/** Stands in for the application frame until it is built. */
-export function App() {
+import { useEffect, useState } from 'react';
+import type { AppServices } from './appServices';
+import { AppServicesContext } from './components/AppServicesContext';
+import { AppFrame } from './components/frame/AppFrame';
+import { SplashScreen } from './components/SplashScreen';
+import { useFileStore } from './stores/fileStore';
+import { useSettingsStore } from './stores/settingsStore';
+
+interface AppProps {
+  services: AppServices;
+}
+
+/** Starts the start-up tasks without waiting for them, shows the splash screen, then the frame for good. */
+export function App({ services }: AppProps) {
+  const [started, setStarted] = useState(false);
+
+  useEffect(() => {
+    useSettingsStore.getState().initTheme();
+    useFileStore.getState().initRecentFiles();
+  }, []);
+
   return (
-    <main className="app-placeholder">
-      <h1>Inkpress</h1>
-    </main>
+    <AppServicesContext.Provider value={services}>
+      {started ? <AppFrame /> : <SplashScreen onComplete={() => setStarted(true)} />}
+    </AppServicesContext.Provider>
   );
 }

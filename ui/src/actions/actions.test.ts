@@ -1,0 +1,110 @@
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
+import { createDocumentService } from '../services/documentService';
+import { createFakeShell } from '../services/fakeShell';
+import { createFileService } from '../services/fileService';
+import { createEditorStore } from '../stores/editorStore';
+import { createFileStore } from '../stores/fileStore';
+import { createFrameStore } from '../stores/frameStore';
+import { createToastStore } from '../stores/toastStore';
+import { createActionManager } from './actionManager';
+import { APP_ACTIONS } from './appActions';
+
+let consoleError: MockInstance<typeof console.error>;
+beforeEach(() => {
+  localStorage.clear();
+  consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
+});
+afterEach(() => consoleError.mockRestore());
+
+function setup() {
+  const editor = createEditorStore();
+  const documents = createDocumentService({
+    files: createFileService(createFakeShell().shell),
+    editor,
+    fileStore: createFileStore(),
+    toasts: createToastStore(),
+  });
+  const context = { editor, documents, frame: createFrameStore() };
+  const manager = createActionManager(context, APP_ACTIONS);
+  const zoomAfter = (start: number, ...steps: Parameters<typeof manager.run>[0][]) => {
+    editor.getState().setZoom(start);
+    steps.forEach(manager.run);
+    return editor.getState().zoom;
+  };
+  return { ...context, manager, zoomAfter };
+}
+
+describe('zoom', () => {
+  it.each([
+    { start: 100, steps: ['zoomIn' as const], zoom: 110 },
+    { start: 195, steps: ['zoomIn' as const], zoom: 200 },
+    { start: 200, steps: ['zoomIn' as const], zoom: 200 },
+    { start: 55, steps: ['zoomOut' as const], zoom: 50 },
+    { start: 50, steps: ['zoomOut' as const], zoom: 50 },
+    { start: 170, steps: ['zoomOut' as const, 'zoomOut' as const], zoom: 150 },
+    { start: 50, steps: ['resetZoom' as const], zoom: 100 },
+    { start: 200, steps: ['resetZoom' as const], zoom: 100 },
+  ])('$start after $steps is $zoom', ({ start, steps, zoom }) => {
+    expect(setup().zoomAfter(start, ...steps)).toBe(zoom);
+  });
+});
+
+describe('tab actions', () => {
+  function withTabs(modified: boolean[], activeIndex: number) {
+    const s = setup();
+    const ids = modified.map((isModified, index) => {
+      const document = s.documents.newFile(`${index}.md`);
+      if (isModified) s.editor.getState().updateFileContent(document.id, 'changed');
+      return document.id;
+    });
+    s.editor.getState().setActiveFile(ids[activeIndex]);
+    const names = () => s.editor.getState().files.map((file) => file.name);
+    const active = () => s.documents.getCurrentFile()?.name ?? null;
+    return { ...s, names, active };
+  }
+
+  it('closes every other tab, keeping the active one', () => {
+    const s = withTabs([true, false, true], 1);
+    s.manager.run('closeOtherTabs');
+    expect([s.names(), s.active()]).toEqual([['1.md'], '1.md']);
+  });
+
+  it('closes unmodified tabs; the last remaining one takes over from a closed active one', () => {
+    const s = withTabs([true, false, true, false], 1);
+    s.manager.run('closeUnmodifiedTabs');
+    expect([s.names(), s.active()]).toEqual([['0.md', '2.md'], '2.md']);
+  });
+
+  it('closes all unmodified tabs, leaving nothing active', () => {
+    const s = withTabs([false, false], 0);
+    s.manager.run('closeUnmodifiedTabs');
+    expect([s.names(), s.active()]).toEqual([[], null]);
+  });
+
+  it('closes all tabs, also modified ones', () => {
+    const s = withTabs([true, false], 0);
+    s.manager.run('closeAllTabs');
+    expect([s.names(), s.active()]).toEqual([[], null]);
+  });
+});
+
+describe('the action manager', () => {
+  it('refuses a name registered twice', () => {
+    const s = setup();
+    expect(() => s.manager.register({ name: 'newFile', perform: () => {} })).toThrow('Action "newFile" is registered twice');
+  });
+
+  it('does nothing for an action no part has registered yet, and logs failures instead of throwing', async () => {
+    const s = setup();
+    expect(() => s.manager.run('bold')).not.toThrow();
+    s.manager.register({ name: 'bold', perform: () => Promise.reject(new Error('no editor')) });
+    s.manager.register({ name: 'italic', perform: () => { throw new Error('broken'); } });
+    s.manager.run('bold');
+    s.manager.run('italic');
+    await vi.waitFor(() => expect(consoleError).toHaveBeenCalledTimes(2));
+    expect(consoleError.mock.calls.map(([tag, error]) => `${tag} ${(error as Error).message}`).sort()).toEqual([
+      '[actions] bold failed: no editor',
+      '[actions] italic failed: broken',
+    ]);
+  });
+});

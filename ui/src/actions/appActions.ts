@@ -1,0 +1,17 @@
+import { documentActions } from './documentActions';
+import { helpActions } from './helpActions';
+import { historyActions } from './historyActions';
+import { tabActions } from './tabActions';
+import type { Action } from './types';
+import { viewActions } from './viewActions';
+import { zoomActions } from './zoomActions';
+
+/** The actions the frame performs itself; later parts register theirs beside these. */
+export const APP_ACTIONS: readonly Action[] = [
+  ...documentActions,
+  ...tabActions,
+  ...historyActions,
+  ...zoomActions,
+  ...viewActions,
+  ...helpActions,
+];

@@ -1,0 +1,50 @@
+import type { StoreApi } from 'zustand';
+import type { DocumentService } from '../services/documentService';
+import type { EditorStore } from '../stores/editorStore';
+import type { SettingsStore } from '../stores/settingsStore';
+
+export interface AutoSaveDependencies {
+  editor: StoreApi<EditorStore>;
+  settings: StoreApi<SettingsStore>;
+  documents: Pick<DocumentService, 'getCurrentFile' | 'saveFile'>;
+}
+
+/**
+ * Saves the active document once it has a path, is modified and the open
+ * documents have stayed unchanged for a whole interval: every change of the
+ * documents or the settings starts the repeating timer afresh. Yields the
+ * operation that stops it.
+ */
+export function startAutoSave({ editor, settings, documents }: AutoSaveDependencies): () => void {
+  let timer: ReturnType<typeof setInterval> | undefined;
+
+  async function saveActiveDocument(): Promise<void> {
+    if (!settings.getState().editor.autoSave) return;
+    const document = documents.getCurrentFile();
+    if (!document?.isModified || !document.path) return;
+    const outcome = await documents.saveFile();
+    if (outcome.status === 'saved') console.log('Auto saved:', outcome.document.name);
+    if (outcome.status === 'failed') console.error('Auto save failed:', outcome.error);
+  }
+
+  function restart(): void {
+    clearInterval(timer);
+    timer = undefined;
+    const { autoSave, autoSaveInterval } = settings.getState().editor;
+    if (!autoSave || !(autoSaveInterval > 0)) return;
+    timer = setInterval(() => {
+      saveActiveDocument().catch((error: unknown) => console.error('Auto save failed:', error));
+    }, autoSaveInterval * 1000);
+  }
+
+  restart();
+  const stopFollowingDocuments = editor.subscribe((state, previous) => {
+    if (state.files !== previous.files) restart();
+  });
+  const stopFollowingSettings = settings.subscribe(restart);
+  return () => {
+    clearInterval(timer);
+    stopFollowingDocuments();
+    stopFollowingSettings();
+  };
+}

@@ -1,0 +1,56 @@
+import { SHORTCUTS } from './shortcuts';
+import type { ActionName } from './types';
+
+export interface KeyBinding {
+  chord: string;
+  action: ActionName;
+  /** Cancels the key's default action and stops it from going further. */
+  suppress: boolean;
+}
+
+const bind = (chord: string, action: ActionName, suppress = false): KeyBinding => ({ chord, action, suppress });
+
+/**
+ * What the window's keys do, tried in this order; only the first match runs.
+ * Chords listed twice in `SHORTCUTS` therefore reach only the first of their
+ * actions here: Ctrl+Shift+X strikes through (not a task list), Ctrl+- lowers
+ * a heading (not zoom out), Ctrl+0 makes a paragraph (not zoom reset).
+ */
+export const KEY_BINDINGS: readonly KeyBinding[] = [
+  bind(SHORTCUTS.NEW_FILE, 'newFile', true),
+  bind(SHORTCUTS.OPEN_FILE, 'openFile', true),
+  bind(SHORTCUTS.SAVE_FILE, 'saveFile'),
+  bind(SHORTCUTS.SAVE_AS, 'saveAs'),
+  bind(SHORTCUTS.UNDO, 'undo', true),
+  bind(SHORTCUTS.REDO, 'redo', true),
+  bind(SHORTCUTS.BOLD, 'bold'),
+  bind(SHORTCUTS.ITALIC, 'italic'),
+  bind(SHORTCUTS.STRIKETHROUGH, 'strikethrough'),
+  bind(SHORTCUTS.CODE, 'inlineCode'),
+  bind(SHORTCUTS.LINK, 'link'),
+  bind(SHORTCUTS.IMAGE, 'image'),
+  bind(SHORTCUTS.HEADING_1, 'heading1'),
+  bind(SHORTCUTS.HEADING_2, 'heading2'),
+  bind(SHORTCUTS.HEADING_3, 'heading3'),
+  bind(SHORTCUTS.HEADING_4, 'heading4'),
+  bind(SHORTCUTS.HEADING_5, 'heading5'),
+  bind(SHORTCUTS.HEADING_6, 'heading6'),
+  bind(SHORTCUTS.PARAGRAPH, 'paragraph'),
+  bind(SHORTCUTS.HEADING_UP, 'headingUp'),
+  bind(SHORTCUTS.HEADING_DOWN, 'headingDown'),
+  bind(SHORTCUTS.QUOTE, 'quote'),
+  bind(SHORTCUTS.ORDERED_LIST, 'orderedList'),
+  bind(SHORTCUTS.UNORDERED_LIST, 'unorderedList'),
+  bind(SHORTCUTS.FORMULA_BLOCK, 'formulaBlock'),
+  bind(SHORTCUTS.CODE_BLOCK, 'codeBlock'),
+  bind(SHORTCUTS.TOGGLE_SIDEBAR, 'toggleSidebar'),
+  bind(SHORTCUTS.FOCUS_MODE, 'toggleFocusMode'),
+  bind(SHORTCUTS.TYPEWRITER_MODE, 'toggleTypewriterMode'),
+  // Beyond the fixed list: "+" is typed with Shift on most layouts and without it on the keypad.
+  bind(SHORTCUTS.ZOOM_IN, 'zoomIn', true),
+  bind('Ctrl+Shift++', 'zoomIn', true),
+  bind(SHORTCUTS.FIND, 'find', true),
+  bind(SHORTCUTS.REPLACE, 'replace', true),
+  bind(SHORTCUTS.EXPORT_PDF, 'exportPdf', true),
+  bind(SHORTCUTS.EXPORT_HTML, 'exportHtml', true),
+];

@@ -1,0 +1,61 @@
+import { describe, expect, it, vi } from 'vitest';
+import { KEY_BINDINGS } from './keyBindings';
+import { createKeyHandler } from './keyHandler';
+import type { ActionName } from './types';
+
+interface Press {
+  key: string;
+  ctrl?: boolean;
+  shift?: boolean;
+  alt?: boolean;
+  meta?: boolean;
+}
+
+function press({ key, ctrl = false, shift = false, alt = false, meta = false }: Press) {
+  const event = new KeyboardEvent('keydown', { key, ctrlKey: ctrl, shiftKey: shift, altKey: alt, metaKey: meta, cancelable: true });
+  const stopPropagation = vi.spyOn(event, 'stopPropagation');
+  const run = vi.fn<(action: ActionName) => void>();
+  createKeyHandler(KEY_BINDINGS, run)(event);
+  return { ran: run.mock.calls.map(([action]) => action), prevented: event.defaultPrevented, stopped: stopPropagation.mock.calls.length > 0 };
+}
+
+describe('the window key handler', () => {
+  it.each<[string, Press, ActionName[], boolean]>([
+    ['Ctrl+N makes a new document and keeps the key to itself', { key: 'n', ctrl: true }, ['newFile'], true],
+    ['Ctrl+O opens', { key: 'o', ctrl: true }, ['openFile'], true],
+    ['Ctrl+S saves and lets the key go on', { key: 's', ctrl: true }, ['saveFile'], false],
+    ['Ctrl+Shift+S saves under a new name, not a plain save', { key: 'S', ctrl: true, shift: true }, ['saveAs'], false],
+    ['Ctrl+Z undoes', { key: 'z', ctrl: true }, ['undo'], true],
+    ['Ctrl+Y redoes', { key: 'y', ctrl: true }, ['redo'], true],
+    ['Ctrl+B is bold', { key: 'b', ctrl: true }, ['bold'], false],
+    ['the backquote is inline code', { key: '`', ctrl: true }, ['inlineCode'], false],
+    ['Ctrl+Shift+X strikes through: the task list sharing it is never reached', { key: 'X', ctrl: true, shift: true }, ['strikethrough'], false],
+    ['Ctrl+3 is a level-3 heading', { key: '3', ctrl: true }, ['heading3'], false],
+    ['Ctrl+0 makes a paragraph, not a zoom reset', { key: '0', ctrl: true }, ['paragraph'], false],
+    ['Ctrl+- lowers the heading, not the zoom', { key: '-', ctrl: true }, ['headingDown'], false],
+    ['Ctrl+= raises the heading', { key: '=', ctrl: true }, ['headingUp'], false],
+    ['Ctrl+\\ toggles the side bar', { key: '\\', ctrl: true }, ['toggleSidebar'], false],
+    ['F8 toggles focus mode', { key: 'F8' }, ['toggleFocusMode'], false],
+    ['F9 toggles typewriter mode', { key: 'F9' }, ['toggleTypewriterMode'], false],
+    ['Ctrl with "+" from the keypad zooms in', { key: '+', ctrl: true }, ['zoomIn'], true],
+    ['Ctrl+Shift+= (a "+" typed with Shift) zooms in', { key: '+', ctrl: true, shift: true }, ['zoomIn'], true],
+    ['Ctrl+F opens find', { key: 'f', ctrl: true }, ['find'], true],
+    ['Ctrl+H opens replace', { key: 'h', ctrl: true }, ['replace'], true],
+    ['Ctrl+Shift+P exports to PDF', { key: 'P', ctrl: true, shift: true }, ['exportPdf'], true],
+    ['Ctrl+Shift+H exports to HTML', { key: 'H', ctrl: true, shift: true }, ['exportHtml'], true],
+  ])('%s', (_, keys, ran, suppressed) => {
+    expect(press(keys)).toEqual({ ran, prevented: suppressed, stopped: suppressed });
+  });
+
+  it.each<[string, Press]>([
+    ['a plain letter', { key: 'n' }],
+    ['Ctrl+Alt+N: an extra modifier must be up', { key: 'n', ctrl: true, alt: true }],
+    ['Meta+N: Meta is not Ctrl', { key: 'n', meta: true }],
+    ['Ctrl+Shift+N', { key: 'N', ctrl: true, shift: true }],
+    ['Shift+F8', { key: 'F8', shift: true }],
+    ['Ctrl+7: no seventh heading', { key: '7', ctrl: true }],
+    ['Ctrl+X is the browser\'s own cut', { key: 'x', ctrl: true }],
+  ])('leaves %s alone', (_, keys) => {
+    expect(press(keys)).toEqual({ ran: [], prevented: false, stopped: false });
+  });
+});

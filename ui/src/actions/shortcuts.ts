@@ -1,0 +1,102 @@
+/** The keyboard chords by action key, as menus show them and the key handler matches them. */
+export const SHORTCUTS = {
+  NEW_FILE: 'Ctrl+N',
+  OPEN_FILE: 'Ctrl+O',
+  SAVE_FILE: 'Ctrl+S',
+  SAVE_AS: 'Ctrl+Shift+S',
+  UNDO: 'Ctrl+Z',
+  REDO: 'Ctrl+Y',
+  CUT: 'Ctrl+X',
+  COPY: 'Ctrl+C',
+  PASTE: 'Ctrl+V',
+  SELECT_ALL: 'Ctrl+A',
+  FIND: 'Ctrl+F',
+  REPLACE: 'Ctrl+H',
+  BOLD: 'Ctrl+B',
+  ITALIC: 'Ctrl+I',
+  STRIKETHROUGH: 'Ctrl+Shift+X',
+  CODE: 'Ctrl+`',
+  CODE_BLOCK: 'Ctrl+Shift+K',
+  LINK: 'Ctrl+K',
+  IMAGE: 'Ctrl+Shift+I',
+  HEADING_1: 'Ctrl+1',
+  HEADING_2: 'Ctrl+2',
+  HEADING_3: 'Ctrl+3',
+  HEADING_4: 'Ctrl+4',
+  HEADING_5: 'Ctrl+5',
+  HEADING_6: 'Ctrl+6',
+  PARAGRAPH: 'Ctrl+0',
+  HEADING_UP: 'Ctrl+=',
+  HEADING_DOWN: 'Ctrl+-',
+  QUOTE: 'Ctrl+Shift+Q',
+  ORDERED_LIST: 'Ctrl+Shift+[',
+  UNORDERED_LIST: 'Ctrl+Shift+]',
+  TASK_LIST: 'Ctrl+Shift+X',
+  FORMULA_BLOCK: 'Ctrl+Shift+M',
+  TOGGLE_SIDEBAR: 'Ctrl+\\',
+  FOCUS_MODE: 'F8',
+  TYPEWRITER_MODE: 'F9',
+  ZOOM_IN: 'Ctrl++',
+  ZOOM_OUT: 'Ctrl+-',
+  ZOOM_RESET: 'Ctrl+0',
+  EXPORT_PDF: 'Ctrl+Shift+P',
+  EXPORT_HTML: 'Ctrl+Shift+H',
+} as const;
+
+export type ShortcutKey = keyof typeof SHORTCUTS;
+
+/**
+ * The parts of a chord: modifiers, then the key. A chord ending in "++" has
+ * "+" itself as its key ("Ctrl++" is Ctrl and "+").
+ */
+export function chordParts(chord: string): string[] {
+  if (chord.endsWith('++')) return [...chord.slice(0, -2).split('+').filter(Boolean), '+'];
+  return chord.split('+');
+}
+
+export interface ParsedChord {
+  key: string;
+  ctrl: boolean;
+  shift: boolean;
+  alt: boolean;
+  meta: boolean;
+}
+
+export function parseChord(chord: string): ParsedChord {
+  const parts = chordParts(chord);
+  const modifiers = parts.slice(0, -1);
+  return {
+    key: parts[parts.length - 1].toLowerCase(),
+    ctrl: modifiers.includes('Ctrl'),
+    shift: modifiers.includes('Shift'),
+    alt: modifiers.includes('Alt'),
+    meta: modifiers.includes('Meta') || modifiers.includes('Cmd'),
+  };
+}
+
+export type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey'>;
+
+/** The key must be the chord's, and every modifier must be down exactly when the chord names it. */
+export function chordMatches(chord: ParsedChord, press: KeyPress): boolean {
+  return (
+    press.key.toLowerCase() === chord.key &&
+    press.ctrlKey === chord.ctrl &&
+    press.shiftKey === chord.shift &&
+    press.altKey === chord.alt &&
+    press.metaKey === chord.meta
+  );
+}
+
+const MAC_SYMBOLS: Record<string, string> = { Ctrl: '⌘', Shift: '⇧', Alt: '⌥' };
+
+export function isMacPlatform(platform: string = navigator.platform): boolean {
+  return platform.toUpperCase().includes('MAC');
+}
+
+/** A chord as written, or with the Mac symbols and no "+" signs on a Mac-like platform. */
+export function formatChord(chord: string, platform?: string): string {
+  if (!isMacPlatform(platform)) return chord;
+  return chordParts(chord)
+    .map((part) => MAC_SYMBOLS[part] ?? part)
+    .join('');
+}

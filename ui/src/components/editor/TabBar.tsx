@@ -1,0 +1,73 @@
+import { useRef } from 'react';
+import { useEditorStore } from '../../stores/editorStore';
+import { useFrameStore } from '../../stores/frameStore';
+import { useAppServices } from '../AppServicesContext';
+import { DropdownMenu, MenuItem, MenuSeparator, NARROW_MENU_WIDTH } from '../menus/DropdownMenu';
+
+/** One tab per open document, with the tab menu and "+" at the right. */
+export function TabBar() {
+  const { actions, documents } = useAppServices();
+  const files = useEditorStore((state) => state.files);
+  const activeFileId = useEditorStore((state) => state.activeFileId);
+  const setActiveFile = useEditorStore((state) => state.setActiveFile);
+  const menuOpen = useFrameStore((state) => state.openMenu === 'tabs');
+  const toggleMenu = useFrameStore((state) => state.toggleMenu);
+  const closeMenu = useFrameStore((state) => state.closeMenu);
+  const menuButtonRef = useRef<HTMLButtonElement>(null);
+  const anyModified = files.some((file) => file.isModified);
+
+  return (
+    <div className="tabbar">
+      <div className="tabbar-tabs" role="tablist">
+        {files.map((file) => (
+          <div
+            key={file.id}
+            role="tab"
+            aria-selected={file.id === activeFileId}
+            className={file.id === activeFileId ? 'tab tab-active' : 'tab'}
+            title={file.path || file.name}
+            onClick={() => setActiveFile(file.id)}
+          >
+            <span className="tab-name">{file.name}</span>
+            {file.isModified && <span className="modified-mark">*</span>}
+            <button
+              type="button"
+              className="tab-close"
+              aria-label={`关闭 ${file.name}`}
+              onClick={(event) => {
+                // Closing a background tab must not make it active first.
+                event.stopPropagation();
+                documents.closeFile(file.id);
+              }}
+            >
+              ×
+            </button>
+          </div>
+        ))}
+      </div>
+      <div className="tabbar-buttons">
+        <button
+          ref={menuButtonRef}
+          type="button"
+          className={menuOpen ? 'tabbar-button tabbar-button-active' : 'tabbar-button'}
+          title="标签操作"
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={() => toggleMenu('tabs')}
+        >
+          ⋮
+        </button>
+        <button type="button" className="tabbar-button" title="新建文件" onClick={() => actions.run('newFile')}>
+          +
+        </button>
+      </div>
+      {menuOpen && (
+        <DropdownMenu anchorRef={menuButtonRef} onClose={closeMenu} label="标签操作" width={NARROW_MENU_WIDTH}>
+          <MenuItem label="关闭所有标签" note={anyModified ? '(有改动)' : undefined} onSelect={() => actions.run('closeAllTabs')} />
+          <MenuSeparator />
+          <MenuItem label="关闭其他标签" onSelect={() => actions.run('closeOtherTabs')} />
+          <MenuItem label="关闭未改动的标签" onSelect={() => actions.run('closeUnmodifiedTabs')} />
+        </DropdownMenu>
+      )}
+    </div>
+  );
+}

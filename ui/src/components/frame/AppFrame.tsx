@@ -1,0 +1,66 @@
+import { useEffect } from 'react';
+import { startAutoSave } from '../../actions/autoSave';
+import { KEY_BINDINGS } from '../../actions/keyBindings';
+import { createKeyHandler } from '../../actions/keyHandler';
+import { useEditorStore } from '../../stores/editorStore';
+import { useFrameStore } from '../../stores/frameStore';
+import { useSettingsStore } from '../../stores/settingsStore';
+import { useAppServices } from '../AppServicesContext';
+import { EditorArea } from '../editor/EditorArea';
+import { AboutView } from '../help/AboutView';
+import { HelpView } from '../help/HelpView';
+import { ToastContainer } from '../ToastContainer';
+import { StatusBar } from './StatusBar';
+import { TitleBar } from './TitleBar';
+import { Toolbar } from './Toolbar';
+
+export const OPEN_FILE_FROM_ARGS = 'open-file-from-args';
+
+/**
+ * The window's frame for the rest of the run. While it exists it owns the
+ * window's keys, the auto-save timer and the hand-over of a file named on
+ * the command line.
+ */
+export function AppFrame() {
+  const { actions, documents, listen } = useAppServices();
+  const focusMode = useEditorStore((state) => state.focusMode);
+  const sidebarVisible = useEditorStore((state) => state.sidebarVisible);
+  const helpVisible = useFrameStore((state) => state.helpVisible);
+  const aboutVisible = useFrameStore((state) => state.aboutVisible);
+  const { setHelpVisible, setAboutVisible } = useFrameStore.getState();
+
+  useEffect(() => {
+    const onKeyDown = createKeyHandler(KEY_BINDINGS, actions.run);
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [actions]);
+
+  useEffect(
+    () => startAutoSave({ editor: useEditorStore, settings: useSettingsStore, documents }),
+    [documents],
+  );
+
+  useEffect(
+    () =>
+      listen(OPEN_FILE_FROM_ARGS, (payload) => {
+        if (typeof payload === 'string' && payload !== '') void documents.openFileByPath(payload);
+      }),
+    [listen, documents],
+  );
+
+  return (
+    <div className="app-frame">
+      <TitleBar />
+      {!focusMode && <Toolbar />}
+      <div className="main-row">
+        {/* The side bar's contents come with the file explorer and outline. */}
+        {sidebarVisible && !focusMode && <aside className="sidebar" aria-label="侧边栏" />}
+        <EditorArea />
+      </div>
+      {!focusMode && <StatusBar />}
+      <ToastContainer />
+      {helpVisible && <HelpView onClose={() => setHelpVisible(false)} />}
+      {aboutVisible && <AboutView onClose={() => setAboutVisible(false)} />}
+    </div>
+  );
+}

@@ -1,0 +1,141 @@
+import { act, type ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { createActionManager } from '../actions/actionManager';
+import { APP_ACTIONS } from '../actions/appActions';
+import type { AppServices } from '../appServices';
+import { createDocumentService } from '../services/documentService';
+import { createFakeShell } from '../services/fakeShell';
+import { createFileService } from '../services/fileService';
+import { useEditorStore } from '../stores/editorStore';
+import { useFileStore } from '../stores/fileStore';
+import { useFrameStore } from '../stores/frameStore';
+import { useSettingsStore } from '../stores/settingsStore';
+import { useToastStore } from '../stores/toastStore';
+import { AppServicesContext } from './AppServicesContext';
+
+declare global {
+  // Tells React that updates in these tests are wrapped in act().
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+
+function reset<S>(store: { setState: (state: S, replace: true) => void; getInitialState: () => S }) {
+  store.setState(store.getInitialState(), true);
+}
+
+/**
+ * Renders interface parts on the page's own stores, reset first (then set up
+ * by `prepare`), with the services bound to a fake shell; native events are
+ * delivered by `emit`.
+ */
+export function renderWithServices(
+  ui: ReactNode | ((services: AppServices) => ReactNode),
+  files: Record<string, string> = {},
+  prepare: () => void = () => {},
+) {
+  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+  localStorage.clear();
+  reset(useEditorStore);
+  reset(useFileStore);
+  reset(useFrameStore);
+  reset(useSettingsStore);
+  reset(useToastStore);
+  prepare();
+  document.body.innerHTML = '<div id="root"></div><div id="portal-root"></div>';
+
+  const fake = createFakeShell(files);
+  const documents = createDocumentService({
+    files: createFileService(fake.shell),
+    editor: useEditorStore,
+    fileStore: useFileStore,
+    toasts: useToastStore,
+  });
+  const actions = createActionManager({ editor: useEditorStore, frame: useFrameStore, documents }, APP_ACTIONS);
+  const listeners = new Map<string, (payload: unknown) => void>();
+  const services: AppServices = {
+    actions,
+    documents,
+    listen: (event, handler) => {
+      listeners.set(event, handler);
+      return () => listeners.delete(event);
+    },
+  };
+
+  const root: Root = createRoot(document.getElementById('root')!);
+  const content = typeof ui === 'function' ? ui(services) : ui;
+  act(() => root.render(<AppServicesContext.Provider value={services}>{content}</AppServicesContext.Provider>));
+
+  const query = <E extends Element = HTMLElement>(selector: string) => document.querySelector<E>(selector);
+  return {
+    fake,
+    services,
+    listeners,
+    query,
+    text: (selector: string) => query(selector)?.textContent ?? null,
+    unmount: () => act(() => root.unmount()),
+    /** Delivers a native event to whoever listens to it. */
+    emit: async (event: string, payload: unknown) => {
+      await act(async () => listeners.get(event)?.(payload));
+    },
+  };
+}
+
+/** A key press on the focused element, or the window when nothing has the focus. */
+export function pressKey(init: KeyboardEventInit, target: EventTarget = document.activeElement ?? window) {
+  const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init });
+  act(() => {
+    target.dispatchEvent(event);
+  });
+  return event;
+}
+
+/** Runs store changes made by a test the way React sees changes made by the user. */
+export function inAct<T>(change: () => T): T {
+  let result!: T;
+  act(() => {
+    result = change();
+  });
+  return result;
+}
+
+export function mouseDown(target: Element) {
+  act(() => {
+    target.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));
+  });
+}
+
+export function click(target: Element) {
+  act(() => {
+    target.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, button: 0 }));
+  });
+}
+
+/** Types into a text field the way React sees a user's input. */
+export function typeInto(field: HTMLTextAreaElement, text: string) {
+  const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
+  act(() => {
+    setValue.call(field, text);
+    field.setSelectionRange(text.length, text.length);
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+/** Lets awaited work (fake file reads and writes) finish and the page show the result. */
+export async function settle() {
+  await act(async () => {
+    for (let round = 0; round < 5; round += 1) await Promise.resolve();
+  });
+}
+
+export function buttonByText(text: string, scope: ParentNode = document): HTMLButtonElement {
+  const button = [...scope.querySelectorAll('button')].find((candidate) => candidate.textContent?.trim() === text);
+  if (!button) throw new Error(`no button "${text}"`);
+  return button;
+}
+
+export function menuItem(label: string): HTMLElement {
+  const item = [...document.querySelectorAll<HTMLElement>('[role="menuitem"]')].find(
+    (candidate) => candidate.querySelector('.menu-item-label')?.firstChild?.textContent === label,
+  );
+  if (!item) throw new Error(`no menu entry "${label}"`);
+  return item;
+}

@@ -1,0 +1,193 @@
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
+import { createEditorStore } from '../stores/editorStore';
+import { createFileStore } from '../stores/fileStore';
+import { createToastStore } from '../stores/toastStore';
+import { createDocumentService } from './documentService';
+import { createFakeShell, type FakeShell } from './fakeShell';
+import { createFileService } from './fileService';
+
+let fake: FakeShell;
+let setup: ReturnType<typeof makeSetup>;
+
+function makeSetup() {
+  const editor = createEditorStore();
+  const fileStore = createFileStore();
+  const toasts = createToastStore();
+  const documents = createDocumentService({ files: createFileService(fake.shell), editor, fileStore, toasts });
+  return {
+    editor,
+    documents,
+    active: () => documents.getCurrentFile(),
+    names: () => editor.getState().files.map((file) => file.name),
+    recent: () => fileStore.getState().recentFiles.map((file) => file.path),
+    toasts: () => toasts.getState().toasts.map(({ message, type }) => ({ message, type })),
+  };
+}
+
+let consoleError: MockInstance<typeof console.error>;
+
+beforeEach(() => {
+  localStorage.clear();
+  fake = createFakeShell({ '/docs/a.md': 'A on disk', '/docs/b.md': 'B on disk' });
+  setup = makeSetup();
+  consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
+});
+afterEach(() => consoleError.mockRestore());
+
+describe('new and open', () => {
+  it('adds a new "Untitled.md" document and makes it active', () => {
+    const document = setup.documents.newFile();
+    expect(setup.active()).toEqual(document);
+    expect(document).toMatchObject({ name: 'Untitled.md', path: '', content: '', isModified: false, isSaved: false });
+  });
+
+  it('activates an open document instead of reading it again, keeping its text, and moves it up the recent list', async () => {
+    fake.answerDialogs('/docs/a.md', '/docs/b.md', '/docs/a.md');
+    await setup.documents.openFile();
+    setup.editor.getState().updateFileContent(setup.active()!.id, 'edited in the editor');
+    await setup.documents.openFile();
+    expect(setup.recent()).toEqual(['/docs/b.md', '/docs/a.md']);
+
+    await setup.documents.openFile();
+    expect(setup.names()).toEqual(['a.md', 'b.md']);
+    expect(setup.active()).toMatchObject({ name: 'a.md', content: 'edited in the editor', isModified: true });
+    expect(setup.recent()).toEqual(['/docs/a.md', '/docs/b.md']);
+  });
+
+  it('opens by path once, leaving the recent list alone when the document is already open', async () => {
+    const first = await setup.documents.openFileByPath('/docs/a.md');
+    await setup.documents.openFileByPath('/docs/b.md');
+    expect(setup.recent()).toEqual(['/docs/b.md', '/docs/a.md']);
+
+    expect(await setup.documents.openFileByPath('/docs/a.md')).toEqual(first);
+    expect(setup.active()?.id).toBe(first!.id);
+    expect(setup.names()).toEqual(['a.md', 'b.md']);
+    expect(setup.recent()).toEqual(['/docs/b.md', '/docs/a.md']);
+  });
+
+  it('reports an unreadable file on the console only and adds nothing', async () => {
+    fake.answerDialogs('/docs/gone.md', null);
+    expect(await setup.documents.openFile()).toBeNull();
+    expect(await setup.documents.openFileByPath('/docs/also-gone.md')).toBeNull();
+    expect(await setup.documents.openFile()).toBeNull();
+
+    expect(setup.names()).toEqual([]);
+    expect(setup.recent()).toEqual([]);
+    expect(setup.toasts()).toEqual([]);
+    expect(consoleError.mock.calls.map((call) => [call[0], String(call[1])])).toEqual([
+      ['Failed to open file:', "Error: Failed to read file: No such file or directory: '/docs/gone.md'"],
+      ['Failed to open file:', "Error: Failed to read file: No such file or directory: '/docs/also-gone.md'"],
+    ]);
+  });
+});
+
+describe('save and save as', () => {
+  it('saves a new document where the user chooses, then tells so', async () => {
+    const document = setup.documents.newFile();
+    setup.editor.getState().updateFileContent(document.id, 'hello');
+    fake.answerDialogs('/docs/hello.md');
+
+    const outcome = await setup.documents.saveFile();
+    expect(outcome.status).toBe('saved');
+    expect(fake.textOf('/docs/hello.md')).toBe('hello');
+    expect(setup.active()).toMatchObject({ id: document.id, path: '/docs/hello.md', name: 'hello.md', isModified: false, isSaved: true });
+    expect(setup.recent()).toEqual(['/docs/hello.md']);
+    expect(setup.toasts()).toEqual([{ message: '文件 "hello.md" 已保存', type: 'success' }]);
+  });
+
+  it('changes nothing when the dialog is cancelled or nothing is open', async () => {
+    expect(await setup.documents.saveFile()).toEqual({ status: 'cancelled' });
+    const document = setup.documents.newFile();
+    setup.editor.getState().updateFileContent(document.id, 'draft');
+    fake.answerDialogs(null, null);
+    expect(await setup.documents.saveFile()).toEqual({ status: 'cancelled' });
+    expect(await setup.documents.saveAs()).toEqual({ status: 'cancelled' });
+    expect(setup.active()).toMatchObject({ path: '', isModified: true });
+    expect(setup.toasts()).toEqual([]);
+  });
+
+  it('keeps the tab on "save as" and leaves the old file as it was', async () => {
+    const opened = await setup.documents.openFileByPath('/docs/a.md');
+    setup.editor.getState().updateFileContent(opened!.id, 'A, second version');
+    fake.answerDialogs('/docs/copy.md');
+
+    await setup.documents.saveAs();
+    expect(setup.editor.getState().files).toHaveLength(1);
+    expect(setup.active()).toMatchObject({ id: opened!.id, path: '/docs/copy.md', name: 'copy.md', isModified: false });
+    expect(fake.textOf('/docs/copy.md')).toBe('A, second version');
+    expect(fake.textOf('/docs/a.md')).toBe('A on disk');
+    expect(setup.toasts()).toEqual([{ message: '文件 "copy.md" 已另存为', type: 'success' }]);
+  });
+
+  it('drops a byte-order mark the file had', async () => {
+    fake = createFakeShell({ '/docs/bom.md': new Uint8Array([0xef, 0xbb, 0xbf, 0x68, 0x69]) });
+    setup = makeSetup();
+    await setup.documents.openFileByPath('/docs/bom.md');
+    await setup.documents.saveFile();
+    expect([...fake.bytesOf('/docs/bom.md')!]).toEqual([0x68, 0x69]);
+  });
+
+  it.each([
+    { operation: 'saveFile' as const, toast: '保存文件失败', log: 'Failed to save file:' },
+    { operation: 'saveAs' as const, toast: '另存为失败', log: 'Failed to save file as:' },
+  ])('$operation: a failed write is shown and logged, and the document stays as it was', async ({ operation, toast, log }) => {
+    const opened = await setup.documents.openFileByPath('/docs/a.md');
+    setup.editor.getState().updateFileContent(opened!.id, 'unsaved');
+    fake.failOn('/docs/a.md', 'disk full');
+    fake.answerDialogs('/docs/a.md');
+
+    const outcome = await setup.documents[operation]();
+    expect(outcome.status).toBe('failed');
+    expect(setup.active()).toMatchObject({ path: '/docs/a.md', content: 'unsaved', isModified: true, isSaved: false });
+    expect(setup.toasts()).toEqual([{ message: toast, type: 'error' }]);
+    expect(consoleError).toHaveBeenCalledWith(log, expect.objectContaining({ message: 'Failed to write file: disk full' }));
+  });
+
+  it('keeps text typed while the save was pending, and the document stays modified', async () => {
+    const opened = await setup.documents.openFileByPath('/docs/a.md');
+    const { updateFileContent } = setup.editor.getState();
+    updateFileContent(opened!.id, 'typed before saving');
+    fake.holdWrites();
+
+    const saving = setup.documents.saveFile();
+    updateFileContent(opened!.id, 'typed before saving, and more while the save was pending');
+    fake.releaseWrites();
+    await saving;
+
+    expect(fake.textOf('/docs/a.md')).toBe('typed before saving');
+    expect(setup.active()).toMatchObject({
+      content: 'typed before saving, and more while the save was pending',
+      isModified: true,
+      isSaved: false,
+    });
+
+    await setup.documents.saveFile();
+    expect(fake.textOf('/docs/a.md')).toBe('typed before saving, and more while the save was pending');
+    expect(setup.active()).toMatchObject({ isModified: false, isSaved: true });
+  });
+
+  it('gives a new document its path even when typing went on during the save', async () => {
+    const document = setup.documents.newFile();
+    setup.editor.getState().updateFileContent(document.id, 'first');
+    fake.answerDialogs('/docs/new.md');
+    fake.holdWrites();
+
+    const saving = setup.documents.saveFile();
+    await vi.waitFor(() => expect(fake.asked).toHaveLength(1));
+    setup.editor.getState().updateFileContent(document.id, 'first and second');
+    fake.releaseWrites();
+    await saving;
+
+    expect(setup.active()).toMatchObject({ path: '/docs/new.md', name: 'new.md', content: 'first and second', isModified: true });
+  });
+
+  it('closing a document while its save is pending brings nothing back', async () => {
+    const opened = await setup.documents.openFileByPath('/docs/a.md');
+    fake.holdWrites();
+    const saving = setup.documents.saveFile();
+    setup.documents.closeFile(opened!.id);
+    fake.releaseWrites();
+    await saving;
+    expect(setup.names()).toEqual([]);
+  });
+});

@@ -1,0 +1,118 @@
+import type { StoreApi } from 'zustand';
+import type { EditorStore, OpenDocument } from '../stores/editorStore';
+import type { FileStore } from '../stores/fileStore';
+import type { ToastStore } from '../stores/toastStore';
+import type { FileService } from './fileService';
+
+export interface DocumentServiceDependencies {
+  files: FileService;
+  editor: StoreApi<EditorStore>;
+  fileStore: StoreApi<FileStore>;
+  toasts: StoreApi<ToastStore>;
+}
+
+/** How a save ended: written, cancelled in the dialog (or nothing to save), or failed (already reported). */
+export type SaveOutcome =
+  | { status: 'saved'; document: OpenDocument }
+  | { status: 'cancelled' }
+  | { status: 'failed'; error: unknown };
+
+/** The document operations behind the title bar, tool bar, tab bar, keys and panels. */
+export function createDocumentService({ files, editor, fileStore, toasts }: DocumentServiceDependencies) {
+  const getCurrentFile = (): OpenDocument | undefined => {
+    const { files: open, activeFileId } = editor.getState();
+    return open.find((file) => file.id === activeFileId);
+  };
+
+  const openDocumentWithPath = (path: string) => editor.getState().files.find((file) => file.path === path);
+
+  function newFile(name?: string): OpenDocument {
+    const document = fileStore.getState().createNewFile(name);
+    editor.getState().addFile(document);
+    return document;
+  }
+
+  async function readOrReport(path?: string): Promise<OpenDocument | null> {
+    try {
+      return await files.openAndReadFile(path);
+    } catch (error) {
+      console.error('Failed to open file:', error);
+      return null;
+    }
+  }
+
+  /** Asks for a file; an already open one is only activated and keeps its text. */
+  async function openFile(): Promise<OpenDocument | null> {
+    const read = await readOrReport();
+    if (!read) return null;
+    const open = openDocumentWithPath(read.path);
+    if (open) editor.getState().setActiveFile(open.id);
+    else editor.getState().addFile(read);
+    fileStore.getState().addRecentFile(read.path, read.name);
+    return read;
+  }
+
+  async function openFileByPath(path: string): Promise<OpenDocument | null> {
+    const open = openDocumentWithPath(path);
+    if (open) {
+      editor.getState().setActiveFile(open.id);
+      return open;
+    }
+    const read = await readOrReport(path);
+    if (!read) return null;
+    editor.getState().addFile(read);
+    fileStore.getState().addRecentFile(read.path, read.name);
+    return read;
+  }
+
+  /**
+   * Takes over what a save produced. The write carried the text as it was when
+   * the save began; text typed since then is newer than the file, so the
+   * document then stays modified.
+   */
+  function applySaved(before: OpenDocument, saved: OpenDocument): void {
+    const now = editor.getState().files.find((file) => file.id === before.id);
+    const unchanged = now?.content === before.content;
+    editor.getState().updateFile(before.id, {
+      path: saved.path,
+      name: saved.name,
+      isModified: unchanged ? saved.isModified : true,
+      isSaved: unchanged ? saved.isSaved : false,
+      updatedAt: saved.updatedAt,
+    });
+  }
+
+  async function saveWith(
+    write: (document: OpenDocument) => Promise<OpenDocument | null>,
+    messages: { done: string; failed: string; log: string },
+  ): Promise<SaveOutcome> {
+    const document = getCurrentFile();
+    if (!document) return { status: 'cancelled' };
+    let saved: OpenDocument | null;
+    try {
+      saved = await write(document);
+    } catch (error) {
+      console.error(messages.log, error);
+      toasts.getState().addToast(messages.failed, 'error');
+      return { status: 'failed', error };
+    }
+    if (!saved) return { status: 'cancelled' };
+    applySaved(document, saved);
+    fileStore.getState().addRecentFile(saved.path, saved.name);
+    toasts.getState().addToast(`文件 "${saved.name}" ${messages.done}`, 'success');
+    return { status: 'saved', document: saved };
+  }
+
+  const saveFile = () =>
+    saveWith(files.saveMarkdownFile, { done: '已保存', failed: '保存文件失败', log: 'Failed to save file:' });
+
+  const saveAs = () =>
+    saveWith(files.saveMarkdownFileAs, { done: '已另存为', failed: '另存为失败', log: 'Failed to save file as:' });
+
+  /** Never asks: unsaved changes of the closed document are discarded. */
+  const closeFile = (id: string) => editor.getState().removeFile(id);
+
+  return { newFile, openFile, openFileByPath, saveFile, saveAs, closeFile, getCurrentFile };
+}
+
+export type DocumentService = ReturnType<typeof createDocumentService>;

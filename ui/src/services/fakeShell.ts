@@ -1,0 +1,68 @@
+import type { OpenDialogOptions, SaveDialogOptions, ShellFiles } from './shellFiles';
+
+type DialogAsk = { kind: 'open'; options: OpenDialogOptions } | { kind: 'save'; options: SaveDialogOptions };
+
+/**
+ * An in-memory stand-in for the shell in tests: files are byte arrays by
+ * path, dialogs take their answers from a queue and record what they were
+ * asked, and writes can be held back to test what happens meanwhile.
+ */
+export function createFakeShell(initialFiles: Record<string, string | Uint8Array> = {}) {
+  const files = new Map<string, Uint8Array>();
+  for (const [path, content] of Object.entries(initialFiles)) {
+    files.set(path, typeof content === 'string' ? new TextEncoder().encode(content) : content);
+  }
+  const answers: (string | null)[] = [];
+  const asked: DialogAsk[] = [];
+  const failures = new Map<string, string>();
+  let heldWrites: (() => void)[] | null = null;
+
+  function nextAnswer(ask: DialogAsk): Promise<string | null> {
+    asked.push(ask);
+    if (answers.length === 0) throw new Error(`no answer queued for the ${ask.kind} dialog`);
+    return Promise.resolve(answers.shift()!);
+  }
+
+  const shell: ShellFiles = {
+    showOpenDialog: (options) => nextAnswer({ kind: 'open', options }),
+    showSaveDialog: (options) => nextAnswer({ kind: 'save', options }),
+    async readFile(path) {
+      const failure = failures.get(path);
+      if (failure) throw new Error(failure);
+      const bytes = files.get(path);
+      if (!bytes) throw new Error(`No such file or directory: '${path}'`);
+      return bytes;
+    },
+    async writeFile(path, bytes) {
+      const failure = failures.get(path);
+      if (failure) throw new Error(failure);
+      if (heldWrites) await new Promise<void>((resolve) => heldWrites!.push(resolve));
+      files.set(path, bytes.slice());
+    },
+  };
+
+  return {
+    shell,
+    asked,
+    /** Answers for the next dialogs, in order; null cancels. */
+    answerDialogs: (...next: (string | null)[]) => answers.push(...next),
+    /** Makes every read and write of `path` fail with `message`. */
+    failOn: (path: string, message: string) => failures.set(path, message),
+    bytesOf: (path: string) => files.get(path),
+    textOf: (path: string) => {
+      const bytes = files.get(path);
+      return bytes && new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
+    },
+    /** Writes wait until `releaseWrites` is called. */
+    holdWrites: () => {
+      heldWrites = [];
+    },
+    releaseWrites: () => {
+      const waiting = heldWrites ?? [];
+      heldWrites = null;
+      waiting.forEach((resolve) => resolve());
+    },
+  };
+}
+
+export type FakeShell = ReturnType<typeof createFakeShell>;
