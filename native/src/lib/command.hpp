@@ -51,7 +51,7 @@ Result<Json> read_and_call(const ArgReader& in, const std::vector<std::string>& 
                            Invoke&& invoke) {
   std::tuple<std::optional<std::remove_cvref_t<A>>...> values;
   std::optional<Failure> failure;
-  auto take = [&]<std::size_t K>() {
+  [[maybe_unused]] auto take = [&]<std::size_t K>() {
     if (failure) return;
     using T = std::remove_cvref_t<std::tuple_element_t<K, std::tuple<A...>>>;
     auto value = in.read<T>(keys[K]);

@@ -41,11 +41,11 @@ Result<bool> Decoder<bool>::read(const Json& value) {
 }
 
 Result<std::uint32_t> Decoder<std::uint32_t>::read(const Json& value) {
-  if (value.is_number_unsigned()) {
+  if (!value.is_number_integer()) return invalid_type(value, "u32");  // floats too
+  // Values built in C++ may hold a non-negative number as signed.
+  if (value.is_number_unsigned() || value.get<std::int64_t>() >= 0) {
     auto number = value.get<std::uint64_t>();
     if (number <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(number);
-  } else if (!value.is_number_integer()) {
-    return invalid_type(value, "u32");
   }
   return fail("invalid value: " + describe(value) + ", expected u32");
 }

@@ -71,6 +71,13 @@ TEST(Decode, DetailTextsNameTheValueAndTheExpectation) {
   for (const auto& c : cases) EXPECT_EQ(c.detail, c.expected);
 }
 
+TEST(Decode, NumbersBuiltInCodeAreReadLikeParsedOnes) {
+  auto signed_value = decode::read<std::uint32_t>(Json(std::int64_t{256}));
+  ASSERT_TRUE(signed_value.ok()) << signed_value.error();
+  EXPECT_EQ(*signed_value, 256u);
+  EXPECT_EQ(decode::read<std::uint32_t>(Json(-3)).error(), "invalid value: integer `-3`, expected u32");
+}
+
 TEST(Decode, RecordFieldsAreRead) {
   auto sample = decode::read<Sample>(Json::parse(R"({"query": "a", "flag": true, "note": null})"));
   ASSERT_TRUE(sample.ok()) << sample.error();
