@@ -10,10 +10,10 @@ packages=(
   libcurl4-openssl-dev libicu-dev libbrotli-dev brotli
   libcpp-httplib-dev libssl-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth dbus-x11 at-spi2-core
+  xvfb xauth dbus-x11 at-spi2-core x11-utils
   fonts-wqy-microhei fonts-noto-color-emoji
   nodejs npm
-  ripgrep hyperfine grep
+  ripgrep hyperfine grep python3
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "commands/search/search_commands.hpp"
 
 #include "commands/search/cancellation.hpp"
+#include "commands/search/file_buffer.hpp"
 #include "commands/search/file_run.hpp"
 #include "commands/search/matcher.hpp"
 #include "commands/search/replacement.hpp"
@@ -23,9 +24,10 @@ std::string replace_status(std::size_t files) { return "已收集 " + std::to_st
 Result<std::vector<FileSearchResult>> search_in_files(EventSink& events, const std::string& directory,
                                                       const SearchOptions& options) {
   const Matcher matcher(options);
+  FileBuffer buffer;
   // Unreadable files and files that are not UTF-8 simply have no matches.
-  auto search_file = [&matcher](const std::string& path) -> Result<std::optional<FileSearchResult>> {
-    const auto bytes = platform::read_whole_file(path);
+  auto search_file = [&](const std::string& path) -> Result<std::optional<FileSearchResult>> {
+    const auto bytes = buffer.read(path);
     if (!bytes) return std::optional<FileSearchResult>{};
     const auto lines = matcher.find_in_file(*bytes);
     if (lines.empty()) return std::optional<FileSearchResult>{};
