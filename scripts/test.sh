@@ -13,3 +13,6 @@ build_dir=${INKPRESS_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja
 cmake --build "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+
+# End-to-end: the real program on its own Xvfb display, driven by WebKitWebDriver.
+bash e2e/run.sh "$build_dir/native/src/shell/inkpress"

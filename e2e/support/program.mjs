@@ -1,0 +1,138 @@
+// Starts the real program through WebKitWebDriver (see run.sh) and talks to
+// it the way the interface does: DOM events to the bridge, answered by native
+// code.
+import { Builder } from 'selenium-webdriver';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync, appendFileSync, readFileSync, existsSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run the tests with e2e/run.sh`);
+  return value;
+}
+
+export const WINDOW_TITLE = 'Inkpress - Markdown Editor';
+export const workFolder = required('INKPRESS_E2E_WORK');
+const serverUrl = required('INKPRESS_WEBDRIVER_URL');
+const program = required('INKPRESS_PROGRAM');
+const dialogAnswers = required('INKPRESS_TEST_DIALOG_ANSWERS');
+const artifacts = join(dirname(fileURLToPath(import.meta.url)), '..', 'artifacts');
+
+// Page-side helpers, defined in the page's own script world: a call through
+// the bridge's DOM events, and a listener that records what arrives.
+const PAGE_HELPERS = `
+  if (!window.__e2e) {
+    let next = 1;
+    const received = {};
+    window.__e2e = {
+      received,
+      call(command, args) {
+        const id = next++;
+        return new Promise((resolve) => {
+          const onReply = (event) => {
+            const reply = JSON.parse(event.detail);
+            if (reply.id !== id) return;
+            window.removeEventListener('inkpress:reply', onReply);
+            resolve(reply);
+          };
+          window.addEventListener('inkpress:reply', onReply);
+          const detail = JSON.stringify({ id, command, args });
+          const taken = !window.dispatchEvent(new CustomEvent('inkpress:call', { detail, cancelable: true }));
+          if (!taken) resolve({ id, ok: false, error: 'the bridge did not take the call' });
+        });
+      },
+      listen(name) {
+        received[name] = received[name] || [];
+        return this.call('shell:listen', { event: name });
+      },
+    };
+    window.addEventListener('inkpress:event', (event) => {
+      const { event: name, payload } = JSON.parse(event.detail);
+      if (received[name]) received[name].push(payload);
+    });
+  }`;
+
+export async function startProgram(args = []) {
+  const driver = await new Builder()
+    .usingServer(serverUrl)
+    .withCapabilities({
+      browserName: 'inkpress',
+      'webkitgtk:browserOptions': { binary: program, args: ['--automation', ...args] },
+    })
+    .build();
+  await driver.wait(
+    () => driver.executeScript('return document.readyState === "complete"'),
+    10000,
+    'the start page did not load',
+  );
+  await driver.executeScript(PAGE_HELPERS);
+  return driver;
+}
+
+// Calls a command as the page does; resolves to {ok, value} or {ok: false, error}.
+export async function call(driver, command, args = {}) {
+  const reply = await driver.executeAsyncScript(
+    'const [command, args, done] = arguments; window.__e2e.call(command, args).then(done);',
+    command,
+    args,
+  );
+  return reply.ok ? { ok: true, value: reply.value } : { ok: false, error: reply.error };
+}
+
+// The value of a call that must succeed.
+export async function invoke(driver, command, args = {}) {
+  const reply = await call(driver, command, args);
+  if (!reply.ok) throw new Error(`${command} failed: ${reply.error}`);
+  return reply.value;
+}
+
+// Subscribes the page to an event; what arrives is read with `received`.
+export async function listen(driver, name) {
+  await driver.executeAsyncScript('const [name, done] = arguments; window.__e2e.listen(name).then(done);', name);
+}
+
+export function received(driver, name) {
+  return driver.executeScript('return window.__e2e.received[arguments[0]] || [];', name);
+}
+
+// Queues answers for the program's dialogs (see ScriptedDialogs) and reads
+// what the dialogs were asked.
+export function queueDialogAnswers(...answers) {
+  appendFileSync(dialogAnswers, answers.map((answer) => JSON.stringify(answer) + '\n').join(''));
+}
+
+export function dialogsAsked() {
+  const log = `${dialogAnswers}.asked`;
+  if (!existsSync(log)) return [];
+  return readFileSync(log, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+// Saves a screenshot under e2e/artifacts once the page has drawn its latest
+// state (two animation frames).
+export async function screenshot(driver, name) {
+  await driver.executeAsyncScript(
+    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
+  );
+  mkdirSync(artifacts, { recursive: true });
+  const file = join(artifacts, `${name}.png`);
+  writeFileSync(file, await driver.takeScreenshot(), 'base64');
+  return file;
+}
+
+// The top-level windows of the display as the X server knows them.
+export function topLevelWindows() {
+  const tree = execFileSync('xwininfo', ['-root', '-children'], { encoding: 'utf8' });
+  return [...tree.matchAll(/^\s+(0x[0-9a-f]+) "(.*)": .* (\d+)x(\d+)\+/gm)].map((match) => ({
+    id: match[1],
+    title: match[2],
+    width: Number(match[3]),
+    height: Number(match[4]),
+  }));
+}
+
+export function windowIconSizes(windowId) {
+  const icon = execFileSync('xprop', ['-id', windowId, '_NET_WM_ICON'], { encoding: 'utf8', maxBuffer: 1 << 26 });
+  return [...icon.matchAll(/Icon \((\d+) x (\d+)\)/g)].map((match) => `${match[1]}x${match[2]}`);
+}

@@ -1,0 +1,123 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, writeFileSync, openSync, writeSync, closeSync } from 'node:fs';
+import { join } from 'node:path';
+import { startProgram, call, invoke, listen, received, workFolder } from '../support/program.mjs';
+
+let driver;
+let folder;
+before(async () => {
+  folder = mkdtempSync(join(workFolder, 'bridge-'));
+  driver = await startProgram();
+});
+after(async () => {
+  await driver?.quit();
+});
+
+test("a page script's call of a real command returns its value", async () => {
+  const path = join(folder, 'notes.md');
+  writeFileSync(path, '# Notes\n');
+  const info = await invoke(driver, 'get_file_info', { path });
+  assert.equal(info.name, 'notes.md');
+  assert.equal(info.path, path);
+  assert.equal(info.size, 8);
+  assert.equal(info.is_file, true);
+});
+
+test('failures come back as the error text', async () => {
+  const cases = [
+    ['read_files', { path: '/' }, 'Command read_files not found'],
+    ['shell:open_everything', {}, 'Command shell:open_everything not found'],
+    ['get_file_info', {}, 'command get_file_info missing required key path'],
+    ['read_file', { path: 5 }, 'invalid args `path` for command `read_file`: invalid type: integer `5`, expected a string'],
+  ];
+  for (const [command, args, error] of cases) {
+    assert.deepEqual(await call(driver, command, args), { ok: false, error }, command);
+  }
+});
+
+test('a quick command completes while a long one is in flight', async () => {
+  // Reading a named pipe blocks until someone writes to it: a command that
+  // runs in the call and does not end by itself.
+  const pipe = join(folder, 'slow.md');
+  execFileSync('mkfifo', [pipe]);
+  await driver.executeScript(
+    'window.__slow = window.__e2e.call("read_file", { path: arguments[0] });' +
+      'window.__slow.then((reply) => { window.__slowReply = reply; });',
+    pipe,
+  );
+
+  const info = await invoke(driver, 'get_file_info', { path: folder });
+  assert.equal(info.is_directory, true);
+  assert.equal(await driver.executeScript('return window.__slowReply ?? null;'), null, 'the long call is still running');
+
+  const writer = openSync(pipe, 'w');
+  writeSync(writer, 'finally');
+  closeSync(writer);
+  const slow = await driver.executeAsyncScript('window.__slow.then(arguments[0]);');
+  assert.deepEqual(slow, { id: slow.id, ok: true, value: 'finally' });
+});
+
+test('cancel_search and progress events get through while a large search runs', async () => {
+  // About 100 MB in which every line holds a word that starts like the query
+  // but is longer: the search looks at each candidate and rejects it, which
+  // takes the better part of a second.
+  const tree = join(folder, 'large');
+  mkdirSync(tree);
+  const text = 'lorem ipsum dolor sit amet consectetur adipiscing elit\n'.repeat(40000);
+  for (let f = 0; f < 48; f += 1) writeFileSync(join(tree, `f${f}.md`), text);
+  await listen(driver, 'search:progress');
+  // As the search panel does: the stop button is pressed once progress shows.
+  const outcome = await driver.executeAsyncScript(
+    `const [directory, options, done] = arguments;
+     let searchAnswered = false;
+     let cancelled;
+     window.addEventListener('inkpress:event', (event) => {
+       const { event: name, payload } = JSON.parse(event.detail);
+       if (name !== 'search:progress' || payload.phase !== 'searching' || cancelled) return;
+       cancelled = window.__e2e.call('cancel_search', {}).then((reply) => ({ ...reply, searchAnswered }));
+     });
+     window.__e2e.call('search_in_files', { directory, options }).then(async (search) => {
+       searchAnswered = true;
+       done({ search, cancel: await cancelled });
+     });`,
+    tree,
+    { query: 'ipsu', case_sensitive: false, whole_word: true, extensions: ['md'] },
+  );
+  assert.equal(outcome.cancel.ok, true);
+  assert.equal(outcome.cancel.searchAnswered, false, 'cancel_search was answered while the search ran');
+  assert.deepEqual([outcome.search.ok, outcome.search.value], [true, []]);
+  const last = (await received(driver, 'search:progress')).at(-1);
+  assert.equal(last.phase, 'cancelled');
+});
+
+test('only the bridge world can reach native code', async () => {
+  const handlers = await driver.executeScript('return typeof window.webkit?.messageHandlers?.inkpress;');
+  assert.equal(handlers, 'undefined');
+});
+
+test('inline scripts, network connections and frames are refused by the page policy', async () => {
+  const outcome = await driver.executeAsyncScript(`
+    const done = arguments[0];
+    const script = document.createElement('script');
+    script.textContent = 'window.__inlineRan = true;';
+    document.head.append(script);
+    // The page's own files: only the policy can refuse these.
+    const frame = document.createElement('iframe');
+    frame.src = 'index.html';
+    document.body.append(frame);
+    fetch('index.html').then(() => 'fetched', () => 'refused').then((network) =>
+      setTimeout(() => {
+        let framed;
+        try {
+          framed = frame.contentDocument?.querySelector('#root') ? 'loaded' : 'refused';
+        } catch {
+          framed = 'refused';
+        }
+        frame.remove();
+        done({ inline: window.__inlineRan === true, network, framed });
+      }, 300));
+  `);
+  assert.deepEqual(outcome, { inline: false, network: 'refused', framed: 'refused' });
+});

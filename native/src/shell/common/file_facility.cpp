@@ -1,0 +1,55 @@
+#include "shell/common/file_facility.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "commands/files/path_text.hpp"
+#include "lib/utf8.hpp"
+#include "platform/file_io.hpp"
+#include "platform/os_error.hpp"
+#include "shell/common/base64.hpp"
+
+namespace inkpress::shell {
+namespace {
+
+std::string in_quotes(const std::string& path) { return "'" + path + "'"; }
+
+}  // namespace
+
+void to_json(Json& out, const FolderEntry& entry) {
+  out = Json{{"name", entry.name}, {"isDirectory", entry.is_directory}};
+}
+
+Result<std::string> read_file_bytes(const std::string& path) {
+  auto bytes = platform::read_whole_file(path);
+  if (!bytes) return fail("Failed to read file " + in_quotes(path) + ": " + bytes.error());
+  return base64_encode(*bytes);
+}
+
+Status write_file_bytes(const std::string& path, const std::string& data) {
+  auto bytes = base64_decode(data);
+  if (!bytes) return fail("Failed to write file " + in_quotes(path) + ": the data is not Base64");
+  auto written = platform::write_file_atomically(path, *bytes);
+  if (!written) return fail("Failed to write file " + in_quotes(path) + ": " + written.error());
+  return success();
+}
+
+Result<std::vector<FolderEntry>> read_folder(const std::string& path) {
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+  if (!folder) return fail("Failed to read directory " + in_quotes(path) + ": " + platform::last_os_error_text());
+
+  std::vector<FolderEntry> entries;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    const bool is_directory =
+        ::stat(files::join_path(path, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    entries.push_back({to_valid_utf8(name), is_directory});
+  }
+  return entries;
+}
+
+}  // namespace inkpress::shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "lib/command.hpp"
+#include "shell/common/clipboard.hpp"
+#include "shell/common/dialogs.hpp"
+#include "shell/common/event_relay.hpp"
+
+namespace inkpress::shell {
+
+// What the shell's own commands work with.
+struct ShellFacilities {
+  Dialogs& dialogs;
+  Clipboard& clipboard;
+  EventRelay& events;
+};
+
+// The shell's own commands, called by the interface like the core's but
+// named with the "shell:" prefix; they are not part of the core's table.
+//
+//   shell:dialog_open     title?, filters?, multiple?, defaultPath?  -> path | [path] | null
+//   shell:dialog_save     title?, filters?, defaultPath?             -> path | null
+//   shell:dialog_folder   title?, defaultPath?                       -> path | null
+//   shell:dialog_message  message, title?, kind?, buttons?           -> accepted (boolean)
+//   shell:fs_read_file    path                                       -> Base64 text of the bytes
+//   shell:fs_write_file   path, data (Base64)                        -> null
+//   shell:fs_read_dir     path                                       -> [{name, isDirectory}]
+//   shell:clipboard_read                                             -> text | null
+//   shell:clipboard_write text                                       -> null
+//   shell:listen          event                                      -> null (held events follow)
+//
+// Filters are {name, extensions}; kind is "info", "warning" or "error";
+// buttons "ok", "okCancel" or "yesNo".
+std::vector<Command> shell_command_table(ShellFacilities facilities);
+
+}  // namespace inkpress::shell

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace inkpress::shell {
+
+// Undoes percent-encoding ("%2Fhome%2Fa%20b.png" is "/home/a b.png"). A "%"
+// not followed by two hex digits makes the text invalid: nullopt.
+std::optional<std::string> percent_decode(std::string_view text);
+
+// The local path of a "file://" URI (as a file manager hands over dropped
+// files): "file:///home/a%20b.md" is "/home/a b.md". Other URIs, and files on
+// another host, give nullopt.
+std::optional<std::string> file_uri_to_path(std::string_view uri);
+
+// The lower-cased extension of the last component of a path ("PNG" of
+// "/a/b.PNG"); empty when there is none.
+std::string lower_extension(std::string_view path);
+
+}  // namespace inkpress::shell

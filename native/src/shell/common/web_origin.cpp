@@ -1,0 +1,41 @@
+#include "shell/common/web_origin.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "shell/common/uri_text.hpp"
+
+namespace inkpress::shell {
+namespace {
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// The part of a URI before its query or fragment.
+std::string_view without_query(std::string_view uri) { return uri.substr(0, uri.find_first_of("?#")); }
+
+}  // namespace
+
+std::optional<std::string> app_file_of(std::string_view uri) {
+  const std::string prefix = std::string(kAppOrigin) + "/";
+  if (!uri.starts_with(prefix)) return std::nullopt;
+  auto path = percent_decode(without_query(uri.substr(prefix.size())));
+  if (!path) return std::nullopt;
+  if (path->empty()) return "index.html";
+  return path;
+}
+
+bool is_own_page(std::string_view uri) { return app_file_of(uri).has_value(); }
+
+bool is_external_link(std::string_view uri) {
+  constexpr std::array<std::string_view, 4> kOpenable = {"http://", "https://", "mailto:", "tel:"};
+  return std::any_of(kOpenable.begin(), kOpenable.end(),
+                     [uri](std::string_view prefix) { return starts_with_ignoring_case(uri, prefix); });
+}
+
+}  // namespace inkpress::shell

@@ -1,0 +1,158 @@
+#include "shell/gtk/desktop_dialogs.hpp"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "lib/utf8.hpp"
+#include "shell/gtk/g_ptr.hpp"
+#include "shell/gtk/main_thread.hpp"
+
+namespace inkpress::shell::gtk {
+namespace {
+
+using Paths = std::vector<std::string>;
+using Chosen = std::optional<Paths>;
+
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+  for (const auto& filter : filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const auto& extension : filter.extensions)
+      gtk_file_filter_add_pattern(gtk_filter, extension_glob(extension).c_str());
+    gtk_file_chooser_add_filter(chooser, gtk_filter);  // takes the floating reference
+  }
+}
+
+Paths chosen_paths(GtkFileChooser* chooser) {
+  Paths paths;
+  GSList* names = gtk_file_chooser_get_filenames(chooser);
+  for (GSList* item = names; item; item = item->next) {
+    paths.push_back(to_valid_utf8(static_cast<const char*>(item->data)));
+    g_free(item->data);
+  }
+  g_slist_free(names);
+  return paths;
+}
+
+// Shows a native file chooser and answers with the chosen paths, or nothing
+// when it was cancelled. `prepare` sets the chooser up before it is shown.
+Chosen run_file_chooser(GtkWindow* parent, GtkFileChooserAction action, const std::optional<std::string>& title,
+                        const char* accept, std::function<void(GtkFileChooser*)> prepare) {
+  return wait_on_main<Chosen>([=](std::function<void(Chosen)> answer) {
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(title ? title->c_str() : nullptr, parent, action, accept, "_Cancel");
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    prepare(GTK_FILE_CHOOSER(dialog));
+    struct Pending {
+      std::function<void(Chosen)> answer;
+    };
+    g_signal_connect_data(
+        dialog, "response",
+        G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
+          auto* pending = static_cast<Pending*>(data);
+          Chosen chosen;
+          if (response == GTK_RESPONSE_ACCEPT) chosen = chosen_paths(GTK_FILE_CHOOSER(native));
+          pending->answer(std::move(chosen));
+          g_object_unref(native);
+        }),
+        new Pending{std::move(answer)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+        GConnectFlags{});
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  });
+}
+
+std::optional<std::string> first(Chosen chosen) {
+  if (!chosen || chosen->empty()) return std::nullopt;
+  return chosen->front();
+}
+
+GtkMessageType message_type(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning:
+      return GTK_MESSAGE_WARNING;
+    case MessageKind::Error:
+      return GTK_MESSAGE_ERROR;
+    case MessageKind::Info:
+      break;
+  }
+  return GTK_MESSAGE_INFO;
+}
+
+GtkButtonsType buttons_type(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::OkCancel:
+      return GTK_BUTTONS_OK_CANCEL;
+    case MessageButtons::YesNo:
+      return GTK_BUTTONS_YES_NO;
+    case MessageButtons::Ok:
+      break;
+  }
+  return GTK_BUTTONS_OK;
+}
+
+}  // namespace
+
+Result<std::optional<Paths>> DesktopDialogs::open_files(const OpenFileRequest& request) {
+  return run_file_chooser(parent_, GTK_FILE_CHOOSER_ACTION_OPEN, request.title, "_Open",
+                          [&request](GtkFileChooser* chooser) {
+                            gtk_file_chooser_set_select_multiple(chooser, request.multiple);
+                            add_filters(chooser, request.filters);
+                            if (!request.default_path) return;
+                            if (is_folder(*request.default_path))
+                              gtk_file_chooser_set_current_folder(chooser, request.default_path->c_str());
+                            else
+                              gtk_file_chooser_set_filename(chooser, request.default_path->c_str());
+                          });
+}
+
+Result<std::optional<std::string>> DesktopDialogs::save_file(const SaveFileRequest& request) {
+  return first(run_file_chooser(
+      parent_, GTK_FILE_CHOOSER_ACTION_SAVE, request.title, "_Save", [&request](GtkFileChooser* chooser) {
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+        add_filters(chooser, request.filters);
+        if (!request.default_path) return;
+        const std::filesystem::path proposed(*request.default_path);
+        if (proposed.has_parent_path() && is_folder(proposed.parent_path()))
+          gtk_file_chooser_set_current_folder(chooser, proposed.parent_path().c_str());
+        gtk_file_chooser_set_current_name(chooser, proposed.filename().c_str());
+      }));
+}
+
+Result<std::optional<std::string>> DesktopDialogs::choose_folder(const FolderRequest& request) {
+  return first(run_file_chooser(parent_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, request.title, "_Select",
+                                [&request](GtkFileChooser* chooser) {
+                                  if (request.default_path && is_folder(*request.default_path))
+                                    gtk_file_chooser_set_current_folder(chooser, request.default_path->c_str());
+                                }));
+}
+
+Result<bool> DesktopDialogs::show_message(const MessageRequest& request) {
+  GtkWindow* parent = parent_;
+  return wait_on_main<bool>([parent, request](std::function<void(bool)> answer) {
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                               message_type(request.kind), buttons_type(request.buttons), "%s",
+                                               request.message.c_str());
+    if (request.title) gtk_window_set_title(GTK_WINDOW(dialog), request.title->c_str());
+    struct Pending {
+      std::function<void(bool)> answer;
+    };
+    g_signal_connect_data(
+        dialog, "response",
+        G_CALLBACK(+[](GtkDialog* shown, gint response, gpointer data) {
+          static_cast<Pending*>(data)->answer(response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES);
+          gtk_widget_destroy(GTK_WIDGET(shown));
+        }),
+        new Pending{std::move(answer)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+        GConnectFlags{});
+    gtk_widget_show(dialog);
+  });
+}
+
+}  // namespace inkpress::shell::gtk

@@ -1,0 +1,135 @@
+// inkpress: the desktop program. One window whose web view shows the
+// interface compiled into the program; the interface calls the core's
+// commands and the shell's own facilities through the bridge.
+//
+//   inkpress [--automation] [<Markdown file>]
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "lib/command_table.hpp"
+#include "lib/router.hpp"
+#include "lib/task_pool.hpp"
+#include "shell/common/bridge.hpp"
+#include "shell/common/event_relay.hpp"
+#include "shell/common/launch_args.hpp"
+#include "shell/common/scripted_dialogs.hpp"
+#include "shell/common/shell_commands.hpp"
+#include "shell/common/web_origin.hpp"
+#include "shell/gtk/automation.hpp"
+#include "shell/gtk/desktop_clipboard.hpp"
+#include "shell/gtk/desktop_dialogs.hpp"
+#include "shell/gtk/file_drops.hpp"
+#include "shell/gtk/main_window.hpp"
+#include "shell/gtk/navigation_policy.hpp"
+#include "shell/gtk/page_calls.hpp"
+#include "shell/gtk/page_events.hpp"
+#include "shell/gtk/program_files.hpp"
+#include "shell/gtk/script_dialogs.hpp"
+#include "shell/gtk/uri_schemes.hpp"
+#include "shell/gtk/window_icon.hpp"
+
+namespace inkpress::shell {
+namespace {
+
+// Only the end-to-end tests set this, and it counts only together with
+// --automation: dialogs are then answered from the queue file it names.
+constexpr const char* kScriptedDialogsVariable = "INKPRESS_TEST_DIALOG_ANSWERS";
+
+[[noreturn]] void fatal(const std::string& message) {
+  std::cerr << message << '\n';
+  std::exit(1);
+}
+
+std::string text_of(const EmbeddedFile* file) {
+  auto bytes = file ? inflate(*file) : Result<std::string>(fail("missing"));
+  if (!bytes) fatal("The program's bridge script is missing or damaged");
+  return *bytes;
+}
+
+// Local storage and the web view's other data stay in the user's data folder
+// for the program ($XDG_DATA_HOME/inkpress), its caches in the cache folder.
+WebKitWebContext* create_web_context() {
+  const std::string data = std::string(g_get_user_data_dir()) + "/inkpress";
+  const std::string cache = std::string(g_get_user_cache_dir()) + "/inkpress";
+  WebKitWebsiteDataManager* storage = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(storage);
+  g_object_unref(storage);
+  return context;
+}
+
+std::unique_ptr<Dialogs> create_dialogs(const LaunchArgs& launch, GtkWindow* window) {
+  const char* queue = std::getenv(kScriptedDialogsVariable);
+  if (launch.automation && queue && *queue) return std::make_unique<ScriptedDialogs>(queue);
+  return std::make_unique<gtk::DesktopDialogs>(window);
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer relay) {
+  if (event == WEBKIT_LOAD_STARTED) static_cast<EventRelay*>(relay)->forget_subscriptions();
+}
+
+int run(int argc, char** argv) {
+  const LaunchArgs launch = read_launch_args(argc, argv);
+  g_set_prgname("inkpress");
+  g_set_application_name("Inkpress");
+  if (!gtk_init_check(&argc, &argv)) fatal("Failed to start: cannot open the display (is DISPLAY set?)");
+
+  // Everything below lives until the process ends and is never torn down:
+  // when the window closes, a worker may still be inside a long command, and
+  // the program ends without waiting for it.
+  auto* core_pool = new TaskPool;
+  auto* bridge_workers = new TaskPool;
+  auto* page_events = new gtk::PageEvents;
+  auto* events = new EventRelay([page_events](const std::string& name, const Json& payload) {
+    page_events->deliver(name, payload);
+  });
+
+  WebKitWebContext* context = create_web_context();
+  if (launch.automation) gtk::allow_automation(context);
+  gtk::register_uri_schemes(context, kInterfaceFiles, *bridge_workers);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const gtk::MainWindow main = gtk::create_main_window(context, content, launch.automation);
+  page_events->set_view(main.view);
+  g_signal_connect_swapped(main.window, "destroy", G_CALLBACK(+[](gtk::PageEvents* target) {
+                             target->set_view(nullptr);
+                           }),
+                           page_events);
+
+  Dialogs* dialogs = create_dialogs(launch, main.window).release();
+  auto* clipboard = new gtk::DesktopClipboard;
+  auto* core = new Router(command_table(), *events, *core_pool);
+  auto* shell = new Router(shell_command_table({*dialogs, *clipboard, *events}), *events, *core_pool);
+  auto* bridge = new Bridge(*core, *shell, *bridge_workers);
+
+  gtk::connect_page_calls(content, *bridge, text_of(find_embedded(kShellResources, "bridge.js")));
+  gtk::connect_navigation_policy(main.view);
+  gtk::connect_script_dialogs(main.view, *dialogs, *bridge_workers);
+  gtk::connect_file_drops(main.view, *events);
+  g_signal_connect(main.view, "load-changed", G_CALLBACK(on_load_changed), events);
+  if (launch.automation) gtk::serve_automation_sessions(context, main.view);
+
+  // Set-up: the icon, then the Markdown file named on the command line, held
+  // by the relay until the interface listens for it.
+  if (auto icon = gtk::set_window_icon(main.window, kShellResources); !icon) fatal(icon.error());
+  if (auto file = markdown_file_argument(launch.positional)) events->emit("open-file-from-args", *file);
+
+  webkit_web_view_load_uri(main.view, std::string(kStartPage).c_str());
+  gtk_widget_show_all(GTK_WIDGET(main.window));
+  gtk_main();
+
+  // Leave without joining the workers (see above).
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace
+}  // namespace inkpress::shell
+
+int main(int argc, char** argv) { return inkpress::shell::run(argc, argv); }

@@ -1,0 +1,185 @@
+#include "shell/common/shell_commands.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <future>
+#include <map>
+
+#include "lib/router.hpp"
+#include "shell/common/base64.hpp"
+#include "support/temp_folder.hpp"
+
+namespace inkpress::shell {
+namespace {
+
+using testing::TempFolder;
+
+// Answers like a user would and remembers what was asked.
+class FakeDialogs final : public Dialogs {
+ public:
+  Result<std::optional<std::vector<std::string>>> open_files(const OpenFileRequest& request) override {
+    opened = request;
+    return chosen;
+  }
+  Result<std::optional<std::string>> save_file(const SaveFileRequest& request) override {
+    saved = request;
+    return std::optional<std::string>{"/tmp/out.md"};
+  }
+  Result<std::optional<std::string>> choose_folder(const FolderRequest&) override { return fail("no display"); }
+  Result<bool> show_message(const MessageRequest& request) override {
+    shown = request;
+    return request.buttons != MessageButtons::Ok;
+  }
+
+  std::optional<std::vector<std::string>> chosen;
+  OpenFileRequest opened;
+  SaveFileRequest saved;
+  MessageRequest shown;
+};
+
+class FakeClipboard final : public Clipboard {
+ public:
+  Result<std::optional<std::string>> read_text() override { return text; }
+  Status write_text(const std::string& written) override {
+    text = written;
+    return success();
+  }
+  std::optional<std::string> text;
+};
+
+class ShellCommandsTest : public ::testing::Test {
+ protected:
+  Result<Json> call(const std::string& name, Json args) {
+    std::promise<Result<Json>> reply;
+    auto answer = reply.get_future();
+    router.call(name, std::move(args), [&reply](Result<Json> r) { reply.set_value(std::move(r)); });
+    return answer.get();
+  }
+
+  std::vector<std::pair<std::string, Json>> delivered;
+  EventRelay events{[this](const std::string& name, const Json& payload) { delivered.emplace_back(name, payload); }};
+  FakeDialogs dialogs;
+  FakeClipboard clipboard;
+  TaskPool pool;
+  Router router{shell_command_table({dialogs, clipboard, events}), events, pool};
+  TempFolder folder;
+};
+
+TEST_F(ShellCommandsTest, OpenDialogAnswersOnePathSeveralOrNull) {
+  dialogs.chosen = std::vector<std::string>{"/tmp/a.md", "/tmp/b.md"};
+  auto many = call("shell:dialog_open", {{"multiple", true}, {"filters", {{{"name", "图片"}, {"extensions", {"png"}}}}}});
+  ASSERT_TRUE(many.ok()) << many.error();
+  EXPECT_EQ(*many, Json({"/tmp/a.md", "/tmp/b.md"}));
+  ASSERT_EQ(dialogs.opened.filters.size(), 1u);
+  EXPECT_EQ(dialogs.opened.filters[0].name, "图片");
+  EXPECT_EQ(dialogs.opened.filters[0].extensions, std::vector<std::string>{"png"});
+
+  dialogs.chosen = std::vector<std::string>{"/tmp/a.md"};
+  EXPECT_EQ(*call("shell:dialog_open", Json::object()), Json("/tmp/a.md"));
+  EXPECT_FALSE(dialogs.opened.multiple);
+
+  dialogs.chosen.reset();
+  EXPECT_EQ(*call("shell:dialog_open", Json::object()), Json(nullptr));
+}
+
+TEST_F(ShellCommandsTest, SaveAndMessageDialogsPassTheirOptionsOn) {
+  EXPECT_EQ(*call("shell:dialog_save", {{"defaultPath", "document.docx"}, {"title", "导出"}}), Json("/tmp/out.md"));
+  EXPECT_EQ(dialogs.saved.default_path, "document.docx");
+  EXPECT_EQ(dialogs.saved.title, "导出");
+
+  EXPECT_EQ(*call("shell:dialog_message", {{"message", "Sure?"}, {"buttons", "yesNo"}, {"kind", "error"}}), Json(true));
+  EXPECT_EQ(dialogs.shown.message, "Sure?");
+  EXPECT_EQ(dialogs.shown.kind, MessageKind::Error);
+  EXPECT_EQ(*call("shell:dialog_message", {{"message", "Saved"}}), Json(false));
+  EXPECT_EQ(dialogs.shown.kind, MessageKind::Info);
+
+  auto failed = call("shell:dialog_folder", Json::object());
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "no display");
+}
+
+TEST_F(ShellCommandsTest, BadArgumentsFailWithTheRoutersTexts) {
+  struct Case {
+    const char* command;
+    Json args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"shell:dialog_message", {{"title", "x"}}, "command shell:dialog_message missing required key message"},
+      {"shell:dialog_message",
+       {{"message", "x"}, {"kind", "fatal"}},
+       "invalid args `kind` for command `shell:dialog_message`: unknown variant `fatal`, expected one of `info`, "
+       "`warning`, `error`"},
+      {"shell:dialog_save",
+       {{"filters", {{{"name", "Markdown"}}}}},
+       "invalid args `filters` for command `shell:dialog_save`: missing field `extensions`"},
+      {"shell:format_disk", Json::object(), "Command shell:format_disk not found"},
+  };
+  for (const auto& c : cases) {
+    auto outcome = call(c.command, c.args);
+    ASSERT_FALSE(outcome.ok()) << c.error;
+    EXPECT_EQ(outcome.error(), c.error);
+  }
+}
+
+TEST_F(ShellCommandsTest, FilesAreReadAndWrittenAsBase64Bytes) {
+  const std::string bytes("\xEF\xBB\xBF# caf\xC3\xA9\0\xFF\n", 12);
+  const std::string path = folder.write("doc.md", "old content");
+  ::chmod(path.c_str(), 0640);
+
+  ASSERT_TRUE(call("shell:fs_write_file", {{"path", path}, {"data", base64_encode(bytes)}}).ok());
+  EXPECT_EQ(testing::read_bytes(path), bytes);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u) << "an existing file keeps its permissions";
+  EXPECT_EQ(*call("shell:fs_read_file", {{"path", path}}), Json(base64_encode(bytes)));
+
+  const std::string missing = folder / "missing.md";
+  auto unread = call("shell:fs_read_file", {{"path", missing}});
+  ASSERT_FALSE(unread.ok());
+  EXPECT_EQ(unread.error(), "Failed to read file '" + missing + "': No such file or directory (os error 2)");
+
+  auto garbled = call("shell:fs_write_file", {{"path", path}, {"data", "not base64!"}});
+  ASSERT_FALSE(garbled.ok());
+  EXPECT_EQ(garbled.error(), "Failed to write file '" + path + "': the data is not Base64");
+  EXPECT_EQ(testing::read_bytes(path), bytes) << "a refused write leaves the file alone";
+
+  const std::string nowhere = folder / "no-such-folder/doc.md";
+  auto unwritten = call("shell:fs_write_file", {{"path", nowhere}, {"data", ""}});
+  ASSERT_FALSE(unwritten.ok());
+  EXPECT_EQ(unwritten.error(), "Failed to write file '" + nowhere + "': No such file or directory (os error 2)");
+}
+
+TEST_F(ShellCommandsTest, FolderEntriesTellFoldersFromFiles) {
+  folder.write("a.md", "");
+  folder.write("docs/b.md", "");
+  std::filesystem::create_directory_symlink(folder.path() / "docs", folder.path() / "link");
+  std::filesystem::create_symlink(folder.path() / "gone", folder.path() / "dangling");
+
+  auto listed = call("shell:fs_read_dir", {{"path", folder.str()}});
+  ASSERT_TRUE(listed.ok()) << listed.error();
+  std::map<std::string, bool> entries;
+  for (const auto& entry : *listed) entries[entry["name"].get<std::string>()] = entry["isDirectory"].get<bool>();
+  EXPECT_EQ(entries, (std::map<std::string, bool>{{"a.md", false}, {"dangling", false}, {"docs", true}, {"link", true}}));
+
+  auto missing = call("shell:fs_read_dir", {{"path", folder / "nope"}});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(),
+            "Failed to read directory '" + (folder / "nope") + "': No such file or directory (os error 2)");
+}
+
+TEST_F(ShellCommandsTest, ClipboardTextGoesBothWays) {
+  EXPECT_EQ(*call("shell:clipboard_read", Json::object()), Json(nullptr));
+  ASSERT_TRUE(call("shell:clipboard_write", {{"text", "复制"}}).ok());
+  EXPECT_EQ(*call("shell:clipboard_read", Json::object()), Json("复制"));
+}
+
+TEST_F(ShellCommandsTest, ListeningHandsOverHeldEvents) {
+  events.emit("open-file-from-args", "notes.md");
+  ASSERT_TRUE(call("shell:listen", {{"event", "open-file-from-args"}}).ok());
+  EXPECT_EQ(delivered, (std::vector<std::pair<std::string, Json>>{{"open-file-from-args", "notes.md"}}));
+}
+
+}  // namespace
+}  // namespace inkpress::shell
