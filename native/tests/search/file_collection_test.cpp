@@ -3,7 +3,6 @@
 #include "commands/search/file_collection.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -63,12 +62,13 @@ TEST(FileCollection, GoesDepthFirstAndKeepsTheFolderSpelling) {
   const auto first = std::find_if(paths.begin(), paths.end(), in_sub);
   EXPECT_EQ(std::find_if_not(first, paths.end(), in_sub) - first, 3);
 
-  ASSERT_EQ(::chdir(dir.str().c_str()), 0);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
   const auto relative = collect_files(".", {"md"});
+  fs::current_path(before);
   EXPECT_EQ(std::set<std::string>(relative.begin(), relative.end()),
             (std::set<std::string>{"./top.md", "./sub/one.md", "./sub/deeper/two.md", "./sub/three.md",
                                    "./.hidden/four.md"}));
-  ASSERT_EQ(::chdir("/"), 0);
 }
 
 TEST(FileCollection, FollowsLinksButNotBackIntoAFolderBeingCollected) {
