@@ -24,7 +24,10 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/inkpress-e2e-XXXXXX")
 driver_pid=
 cleanup() {
-  [[ -n $driver_pid ]] && kill "$driver_pid" 2>/dev/null && wait "$driver_pid" 2>/dev/null
+  if [[ -n $driver_pid ]]; then
+    kill "$driver_pid" 2>/dev/null || true
+    wait "$driver_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
