@@ -24,7 +24,26 @@ class Descriptor {
   int fd_;
 };
 
+constexpr int kReadOnly = O_RDONLY | O_CLOEXEC;
+
 }  // namespace
+
+FileBuffer::~FileBuffer() {
+  if (folder_fd_ >= 0) ::close(folder_fd_);
+}
+
+int FileBuffer::open_file(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ::open(path.c_str(), kReadOnly);
+  const std::string_view folder(path.data(), slash == 0 ? 1 : slash);
+  if (folder != folder_) {
+    if (folder_fd_ >= 0) ::close(folder_fd_);
+    folder_ = folder;
+    folder_fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (folder_fd_ < 0) return ::open(path.c_str(), kReadOnly);
+  return ::openat(folder_fd_, path.c_str() + slash + 1, kReadOnly);
+}
 
 void FileBuffer::reserve(std::size_t size) {
   if (size <= capacity_) return;
@@ -35,7 +54,7 @@ void FileBuffer::reserve(std::size_t size) {
 }
 
 std::optional<std::string_view> FileBuffer::read(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(open_file(path));
   if (fd.get() < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return std::nullopt;

@@ -21,21 +21,34 @@ std::string name_of(const std::string& path) {
 
 std::uint32_t u32(std::size_t count) { return static_cast<std::uint32_t>(count); }
 
+// One payload, updated in place for every event: a fresh JSON object per
+// file costs several allocations, a visible share of a search's time over
+// thousands of files.
 class Progress {
  public:
-  Progress(EventSink& events, std::size_t total) : events_(events), total_(u32(total)) {}
+  Progress(EventSink& events, std::size_t total) : events_(events), payload_(SearchProgress{}) {
+    payload_["total_files"] = u32(total);
+  }
 
-  void send(std::string phase, std::string file = {}, std::string path = {}, std::uint32_t scanned = 0) const {
-    events_.emit(kProgressEvent, Json(SearchProgress{std::move(phase), std::move(file), std::move(path), scanned,
-                                                     total_, matches, files}));
+  void send(std::string_view phase, std::string_view file = {}, std::string_view path = {},
+            std::uint32_t scanned = 0) {
+    set_text("phase", phase);
+    set_text("current_file", file);
+    set_text("current_file_path", path);
+    payload_["files_scanned"] = scanned;
+    payload_["running_matches"] = matches;
+    payload_["running_files"] = files;
+    events_.emit(kProgressEvent, payload_);
   }
 
   std::uint32_t matches = 0;  // in the files finished so far
   std::uint32_t files = 0;    // finished files with at least one match
 
  private:
+  void set_text(const char* key, std::string_view text) { payload_[key].get_ref<std::string&>().assign(text); }
+
   EventSink& events_;
-  std::uint32_t total_;
+  Json payload_;
 };
 
 }  // namespace
