@@ -6,6 +6,7 @@
 // The result goes to standard output as JSON (exit 0), an error text to
 // standard error (exit 1), and every event to standard error as one JSON line.
 
+#include <cstdio>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -20,9 +21,11 @@ class StderrEventSink final : public inkpress::EventSink {
  public:
   void emit(std::string_view name, const inkpress::Json& payload) noexcept override {
     try {
-      inkpress::Json line{{"event", name}, {"payload", payload}};
+      // One write per event: a search sends one per file, and standard error
+      // is unbuffered.
+      std::string line = R"({"event":)" + inkpress::Json(name).dump() + R"(,"payload":)" + payload.dump() + "}\n";
       std::lock_guard lock(mutex_);
-      std::cerr << line.dump() << '\n' << std::flush;
+      std::fwrite(line.data(), 1, line.size(), stderr);
     } catch (...) {
       // events are fire-and-forget
     }

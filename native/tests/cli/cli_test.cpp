@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <vector>
+
+#include "lib/json.hpp"
 
 #include "support/temp_folder.hpp"
 
@@ -55,6 +58,28 @@ TEST(Cli, PrintsTheResultOrTheErrorWithTheExitStatus) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(testing::read_bytes(dir / "b.md"), "x");
+}
+
+TEST(Cli, WritesEveryEventAsOneJsonLineOnStandardError) {
+  testing::TempFolder dir;
+  dir.write("notes/a.md", "ink\nmore ink\n");
+  const std::string args = R"({"directory": ")" + dir / "notes" +
+                           R"(", "options": {"query": "ink", "case_sensitive": true, "whole_word": true, "extensions": []}})";
+  const CliRun run = run_cli(dir, "call search_in_files " + shell_quote(args));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Json::parse(run.out).at(0).at("matches").size(), 2u);
+
+  std::vector<std::string> phases;
+  std::size_t start = 0;
+  while (start < run.err.size()) {
+    const std::size_t end = run.err.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "last event line is not terminated";
+    const Json line = Json::parse(run.err.substr(start, end - start));
+    EXPECT_EQ(line.at("event"), "search:progress");
+    phases.push_back(line.at("payload").at("phase"));
+    start = end + 1;
+  }
+  EXPECT_EQ(phases, (std::vector<std::string>{"collecting", "scanning", "searching", "done"}));
 }
 
 }  // namespace
