@@ -4,24 +4,18 @@
 // arguments, through the router and its task pool.
 
 #include <future>
-#include <memory>
 #include <string>
 
 #include "lib/command_table.hpp"
-#include "lib/router.hpp"
+#include "support/calls.hpp"
 
 namespace inkpress::testing {
 
 class CommandCaller {
  public:
-  Result<Json> call(const std::string& name, Json args) { return start(name, std::move(args)).get(); }
-
-  // Starts a call and hands back its future answer.
+  Result<Json> call(const std::string& name, Json args) { return call_and_wait(router_, name, std::move(args)); }
   std::future<Result<Json>> start(const std::string& name, Json args) {
-    auto reply = std::make_shared<std::promise<Result<Json>>>();
-    auto answer = reply->get_future();
-    router_.call(name, std::move(args), [reply](Result<Json> result) { reply->set_value(std::move(result)); });
-    return answer;
+    return start_call(router_, name, std::move(args));
   }
 
  private:

@@ -13,6 +13,7 @@
 
 #include "lib/command_table.hpp"
 #include "lib/router.hpp"
+#include "support/calls.hpp"
 #include "support/temp_folder.hpp"
 
 namespace inkpress {
@@ -23,12 +24,7 @@ using testing::TempFolder;
 
 class FileCommands : public ::testing::Test {
  protected:
-  Result<Json> call(const std::string& name, const Json& args) {
-    std::promise<Result<Json>> reply;
-    auto answer = reply.get_future();
-    router_.call(name, args, [&reply](Result<Json> r) { reply.set_value(std::move(r)); });
-    return answer.get();
-  }
+  Result<Json> call(const std::string& name, const Json& args) { return testing::call_and_wait(router_, name, args); }
 
   struct Case {
     std::string command;

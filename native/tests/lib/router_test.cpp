@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/command_table.hpp"
+#include "support/calls.hpp"
 
 namespace inkpress {
 namespace {
@@ -45,10 +46,7 @@ class RecordingSink final : public EventSink {
 class RouterTest : public ::testing::Test {
  protected:
   Result<Json> call(const std::string& name, const char* args) {
-    std::promise<Result<Json>> reply;
-    auto answer = reply.get_future();
-    router.call(name, Json::parse(args), [&reply](Result<Json> r) { reply.set_value(std::move(r)); });
-    return answer.get();
+    return testing::call_and_wait(router, name, Json::parse(args));
   }
 
   RecordingSink sink;
@@ -134,12 +132,7 @@ TEST(RouterBackground, SeveralBackgroundCommandsAreInFlightTogether) {
   Router router({command("meet", RunMode::Background, rendezvous, {"tag"})}, sink, pool);
 
   std::vector<std::future<Result<Json>>> answers;
-  std::vector<std::shared_ptr<std::promise<Result<Json>>>> replies;
-  for (const char* tag : {"a", "b", "c"}) {
-    auto reply = std::make_shared<std::promise<Result<Json>>>();
-    answers.push_back(reply->get_future());
-    router.call("meet", Json{{"tag", tag}}, [reply](Result<Json> r) { reply->set_value(std::move(r)); });
-  }
+  for (const char* tag : {"a", "b", "c"}) answers.push_back(testing::start_call(router, "meet", Json{{"tag", tag}}));
   for (auto& answer : answers) {
     auto result = answer.get();
     EXPECT_TRUE(result.ok()) << result.error();

@@ -15,6 +15,7 @@
 
 #include "lib/command_table.hpp"
 #include "lib/router.hpp"
+#include "support/calls.hpp"
 #include "support/temp_folder.hpp"
 
 namespace inkpress {
@@ -53,12 +54,7 @@ Json options(const std::string& query, bool case_sensitive = true, Json extensio
 
 class SearchCommands : public ::testing::Test {
  protected:
-  Result<Json> call(const std::string& name, const Json& args) {
-    std::promise<Result<Json>> reply;
-    auto answer = reply.get_future();
-    router.call(name, args, [&reply](Result<Json> r) { reply.set_value(std::move(r)); });
-    return answer.get();
-  }
+  Result<Json> call(const std::string& name, const Json& args) { return testing::call_and_wait(router, name, args); }
   Result<Json> search(const Json& opts) { return call("search_in_files", {{"directory", dir.str()}, {"options", opts}}); }
   Result<Json> replace(const Json& opts, const std::string& with) {
     return call("replace_in_files", {{"directory", dir.str()}, {"options", opts}, {"replaceText", with}});
@@ -166,7 +162,9 @@ TEST_F(SearchCommands, EmptyFolder) {
 TEST_F(SearchCommands, CancelDuringARunStopsBeforeTheNextFile) {
   for (int i = 0; i < 5; ++i) dir.write("f" + std::to_string(i) + ".md", "foo foo\n");
   log.on_event = [this](const Progress& e) {
-    if (e.phase == "searching" && e.scanned == 2) ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+    if (e.phase == "searching" && e.scanned == 2) {
+      ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+    }
   };
   auto result = search(options("foo"));
   ASSERT_TRUE(result.ok()) << result.error();
@@ -303,7 +301,9 @@ TEST_F(ReplaceCommands, AFailedWriteNamesTheFileAndKeepsItWhole) {
 TEST_F(ReplaceCommands, CancelKeepsTheFilesAlreadyRewritten) {
   for (int i = 0; i < 4; ++i) dir.write("f" + std::to_string(i) + ".md", "foo\n");
   log.on_event = [this](const Progress& e) {
-    if (e.phase == "replacing" && e.scanned == 2) ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+    if (e.phase == "replacing" && e.scanned == 2) {
+      ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+    }
   };
   auto result = replace(options("foo"), "bar");
   ASSERT_TRUE(result.ok());

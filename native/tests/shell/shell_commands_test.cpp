@@ -8,6 +8,7 @@
 
 #include "lib/router.hpp"
 #include "shell/common/base64.hpp"
+#include "support/calls.hpp"
 #include "support/temp_folder.hpp"
 
 namespace inkpress::shell {
@@ -51,10 +52,7 @@ class FakeClipboard final : public Clipboard {
 class ShellCommandsTest : public ::testing::Test {
  protected:
   Result<Json> call(const std::string& name, Json args) {
-    std::promise<Result<Json>> reply;
-    auto answer = reply.get_future();
-    router.call(name, std::move(args), [&reply](Result<Json> r) { reply.set_value(std::move(r)); });
-    return answer.get();
+    return inkpress::testing::call_and_wait(router, name, std::move(args));
   }
 
   std::vector<std::pair<std::string, Json>> delivered;

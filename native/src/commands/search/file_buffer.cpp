@@ -7,22 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_descriptor.hpp"
+
 namespace inkpress::search {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 constexpr int kReadOnly = O_RDONLY | O_CLOEXEC;
 
@@ -54,7 +42,7 @@ void FileBuffer::reserve(std::size_t size) {
 }
 
 std::optional<std::string_view> FileBuffer::read(const std::string& path) {
-  Descriptor fd(open_file(path));
+  platform::FileDescriptor fd(open_file(path));
   if (fd.get() < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return std::nullopt;
