@@ -6,8 +6,8 @@ import { dirname, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { generateDocument } from './document.mjs';
 
-const EDITS = Number(process.env.BENCH_EDITS ?? 40);
-const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
+const EDITS = Number(process.env.BENCH_EDITS ?? 15);
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 12);
 const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '../../ui');
 const requireFromUi = createRequire(resolve(uiDir, 'package.json'));
 
@@ -71,20 +71,25 @@ const first = engines.map(([, render]) => timeMs(() => render(document)));
 // Warm every engine up on the unedited text before measuring re-renders.
 for (let i = 0; i < 5; i += 1) engines.forEach(([, render]) => render(document));
 
-// Each engine renders the whole series of edits in a block of its own, so that
-// it pays for its own garbage; blocks take turns over several rounds so that
-// drifts of the machine hit every engine alike.
+// Each engine renders a series of edits in a block of its own, so that it
+// pays for its own garbage; blocks take turns over many short rounds, and the
+// ratio is taken between the blocks of one round, which ran side by side in
+// time: the speed of a shared machine drifts by tens of per cent over seconds.
 const edits = typedEdits(document, EDITS);
 const times = engines.map(() => []);
+const roundMedians = engines.map(() => []);
 for (let round = 0; round < ROUNDS; round += 1) {
   engines.forEach(([, render], i) => {
-    for (const text of edits) times[i].push(timeMs(() => render(text)));
+    const block = edits.map((text) => timeMs(() => render(text)));
+    times[i].push(...block);
+    roundMedians[i].push(median(block));
   });
 }
 const again = times.map(median);
+const ratioTo = (reference) => median(roundMedians[0].map((ms, round) => ms / roundMedians[reference][round]));
 
 console.log(`document: ${document.split('\n').length} lines, ${document.length} characters, 100 formulas, 100 fenced code blocks`);
 console.log(`${''.padEnd(22)}${'first render'.padStart(14)}${`re-render (median, ${ROUNDS} x ${EDITS} one-character edits)`.padStart(48)}`);
 engines.forEach(([name], i) => console.log(`${name.padEnd(22)}${fmt(first[i]).padStart(14)}${fmt(again[i]).padStart(48)}`));
-console.log(`re-render ratio pipeline / bare markdown-it: ${(again[0] / again[1]).toFixed(2)} (target <= 1.50)`);
-console.log(`re-render ratio pipeline / markdown-it defaults: ${(again[0] / again[2]).toFixed(2)}`);
+console.log(`re-render ratio pipeline / bare markdown-it (median over rounds): ${ratioTo(1).toFixed(2)} (target <= 1.50)`);
+console.log(`re-render ratio pipeline / markdown-it defaults (median over rounds): ${ratioTo(2).toFixed(2)}`);
