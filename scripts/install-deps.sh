@@ -35,3 +35,10 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The interface's build tools need Node.js 20.19 or newer; Debian 12's own
+# nodejs package is older, so say so plainly instead of failing later in npm.
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+  echo "install-deps: Node.js 20.19 or newer is needed, found $(node --version)" >&2
+  exit 1
+fi
