@@ -50,6 +50,11 @@ std::string temporary_name(const fs::path& target) {
 
 }  // namespace
 
+bool is_directory(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 Result<std::string> read_whole_file(const fs::path& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return fail(last_os_error_text());

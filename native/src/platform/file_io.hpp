@@ -8,6 +8,9 @@
 
 namespace inkpress::platform {
 
+// True when `path` names a folder, links followed.
+bool is_directory(const std::filesystem::path& path);
+
 // Reads a whole file. On failure the error text is the system's ("... (os error N)").
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 

@@ -18,16 +18,9 @@ namespace inkpress::files {
 namespace fs = std::filesystem;
 namespace {
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
-bool is_directory_following_links(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 Status write_whole_file(const std::string& path, const std::string& content) {
   auto written = platform::write_file_atomically(path, content);
-  if (!written) return fail("Failed to write file " + quoted(path) + ": " + written.error());
+  if (!written) return fail("Failed to write file " + quoted_path(path) + ": " + written.error());
   return success();
 }
 
@@ -35,8 +28,8 @@ Status write_whole_file(const std::string& path, const std::string& content) {
 
 Result<std::string> read_file(const std::string& path) {
   auto content = platform::read_whole_file(path);
-  if (!content) return fail("Failed to read file " + quoted(path) + ": " + content.error());
-  if (!is_valid_utf8(*content)) return fail("Failed to read file " + quoted(path) + ": " + kInvalidUtf8Error);
+  if (!content) return fail("Failed to read file " + quoted_path(path) + ": " + content.error());
+  if (!is_valid_utf8(*content)) return fail("Failed to read file " + quoted_path(path) + ": " + kInvalidUtf8Error);
   return content;
 }
 
@@ -55,9 +48,9 @@ Status write_file_content(const std::string& path, const std::string& content) {
 }
 
 Result<std::vector<FileInfo>> list_directory(const std::string& path) {
-  if (!is_directory_following_links(path)) return fail(quoted(path) + " is not a directory");
+  if (!platform::is_directory(path)) return fail(quoted_path(path) + " is not a directory");
   std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-  if (!folder) return fail("Failed to read directory " + quoted(path) + ": " + platform::last_os_error_text());
+  if (!folder) return fail("Failed to read directory " + quoted_path(path) + ": " + platform::last_os_error_text());
 
   std::vector<FileInfo> entries;
   while (const dirent* entry = ::readdir(folder.get())) {
@@ -72,34 +65,34 @@ Result<std::vector<FileInfo>> list_directory(const std::string& path) {
 Status create_directory(const std::string& path) {
   std::error_code error;
   fs::create_directories(path, error);
-  if (error) return fail("Failed to create directory " + quoted(path) + ": " + platform::os_error_text(error));
+  if (error) return fail("Failed to create directory " + quoted_path(path) + ": " + platform::os_error_text(error));
   return success();
 }
 
 Status rename_file(const std::string& old_path, const std::string& new_path) {
   if (std::rename(old_path.c_str(), new_path.c_str()) != 0)
-    return fail("Failed to rename " + quoted(old_path) + " to " + quoted(new_path) + ": " +
+    return fail("Failed to rename " + quoted_path(old_path) + " to " + quoted_path(new_path) + ": " +
                 platform::last_os_error_text());
   return success();
 }
 
 Status delete_file(const std::string& path) {
-  if (is_directory_following_links(path)) {
+  if (platform::is_directory(path)) {
     std::error_code error;
     fs::remove_all(path, error);
-    if (error) return fail("Failed to delete directory " + quoted(path) + ": " + platform::os_error_text(error));
+    if (error) return fail("Failed to delete directory " + quoted_path(path) + ": " + platform::os_error_text(error));
     return success();
   }
   if (::unlink(path.c_str()) != 0)
-    return fail("Failed to delete file " + quoted(path) + ": " + platform::last_os_error_text());
+    return fail("Failed to delete file " + quoted_path(path) + ": " + platform::last_os_error_text());
   return success();
 }
 
 Result<FileInfo> get_file_info(const std::string& path) {
   struct stat probe {};
-  if (::stat(path.c_str(), &probe) != 0) return fail("File " + quoted(path) + " does not exist");
+  if (::stat(path.c_str(), &probe) != 0) return fail("File " + quoted_path(path) + " does not exist");
   auto info = describe_entry(path, Links::Follow);
-  if (!info) return fail("Failed to get metadata for " + quoted(path) + ": " + info.error());
+  if (!info) return fail("Failed to get metadata for " + quoted_path(path) + ": " + info.error());
   return info;
 }
 

@@ -1,18 +1,12 @@
 #include "commands/search/file_run.hpp"
 
-#include <sys/stat.h>
-
 #include "commands/files/path_text.hpp"
 #include "commands/search/cancellation.hpp"
 #include "commands/search/file_collection.hpp"
+#include "platform/file_io.hpp"
 
 namespace inkpress::search {
 namespace {
-
-bool is_folder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 std::string name_of(const std::string& path) {
   std::string name = files::file_name(path);
@@ -57,7 +51,7 @@ Result<std::vector<FileSearchResult>> run_over_files(EventSink& events, const st
                                                      const SearchOptions& options, const RunWording& wording,
                                                      const FileStep& step) {
   clear_cancel();
-  if (!is_folder(directory)) return fail("'" + directory + "' is not a directory");
+  if (!platform::is_directory(directory)) return fail(files::quoted_path(directory) + " is not a directory");
   Progress(events, 0).send("collecting");
   const std::vector<std::string> paths = collect_files(directory, options.extensions);
 

@@ -1,5 +1,6 @@
 #include "commands/search/search_commands.hpp"
 
+#include "commands/files/path_text.hpp"
 #include "commands/search/cancellation.hpp"
 #include "commands/search/file_buffer.hpp"
 #include "commands/search/file_run.hpp"
@@ -10,8 +11,6 @@
 
 namespace inkpress::search {
 namespace {
-
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 std::string search_status(std::size_t files) {
   return "已收集 " + std::to_string(files) + " 个符合类型的文件，开始逐文件搜索...";
@@ -46,8 +45,8 @@ Result<std::vector<FileSearchResult>> replace_in_files(EventSink& events, const 
   const Matcher matcher(options);
   auto replace_file = [&](const std::string& path) -> Result<std::optional<FileSearchResult>> {
     const auto text = platform::read_whole_file(path);
-    if (!text) return fail("Failed to read " + quoted(path) + ": " + text.error());
-    if (!is_valid_utf8(*text)) return fail("Failed to read " + quoted(path) + ": " + kInvalidUtf8Error);
+    if (!text) return fail("Failed to read " + files::quoted_path(path) + ": " + text.error());
+    if (!is_valid_utf8(*text)) return fail("Failed to read " + files::quoted_path(path) + ": " + kInvalidUtf8Error);
     const auto lines = matcher.find(*text);
     if (lines.empty()) return std::optional<FileSearchResult>{};
     const ReplacedText replaced = replace_matches(*text, lines, replace_text);
@@ -56,7 +55,7 @@ Result<std::vector<FileSearchResult>> replace_in_files(EventSink& events, const 
     // A temporary file renamed over the original: a failed or interrupted
     // write never leaves the file cut short.
     if (auto written = platform::write_file_atomically(path, replaced.text); !written)
-      return fail("Failed to write " + quoted(path) + ": " + written.error());
+      return fail("Failed to write " + files::quoted_path(path) + ": " + written.error());
     return std::optional{to_file_result(path, lines)};
   };
   return run_over_files(events, directory, options, RunWording{"replacing", replace_status}, replace_file);

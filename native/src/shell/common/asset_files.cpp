@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "commands/files/path_text.hpp"
 #include "platform/file_io.hpp"
 #include "platform/os_error.hpp"
 #include "shell/common/content_type.hpp"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::string_view kAssetPrefix = "asset://localhost/";
 
-std::string in_quotes(const std::string& path) { return "'" + path + "'"; }
 
 }  // namespace
 
@@ -23,16 +23,16 @@ Result<AssetFile> load_asset(std::string_view uri) {
   if (!path || path->empty()) return fail("Not an asset address: " + std::string(uri));
 
   auto type = image_content_type_for(*path);
-  if (!type) return fail(in_quotes(*path) + " is not an image");
+  if (!type) return fail(files::quoted_path(*path) + " is not an image");
 
   // Only plain files: a device or a named pipe would never finish reading.
   struct stat info {};
   if (::stat(path->c_str(), &info) != 0)
-    return fail("Failed to read file " + in_quotes(*path) + ": " + platform::last_os_error_text());
-  if (!S_ISREG(info.st_mode)) return fail(in_quotes(*path) + " is not a file");
+    return fail("Failed to read file " + files::quoted_path(*path) + ": " + platform::last_os_error_text());
+  if (!S_ISREG(info.st_mode)) return fail(files::quoted_path(*path) + " is not a file");
 
   auto bytes = platform::read_whole_file(*path);
-  if (!bytes) return fail("Failed to read file " + in_quotes(*path) + ": " + bytes.error());
+  if (!bytes) return fail("Failed to read file " + files::quoted_path(*path) + ": " + bytes.error());
   return AssetFile{std::move(*bytes), std::string(*type)};
 }
 

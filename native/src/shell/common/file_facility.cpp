@@ -14,7 +14,6 @@
 namespace inkpress::shell {
 namespace {
 
-std::string in_quotes(const std::string& path) { return "'" + path + "'"; }
 
 }  // namespace
 
@@ -24,21 +23,21 @@ void to_json(Json& out, const FolderEntry& entry) {
 
 Result<std::string> read_file_bytes(const std::string& path) {
   auto bytes = platform::read_whole_file(path);
-  if (!bytes) return fail("Failed to read file " + in_quotes(path) + ": " + bytes.error());
+  if (!bytes) return fail("Failed to read file " + files::quoted_path(path) + ": " + bytes.error());
   return base64_encode(*bytes);
 }
 
 Status write_file_bytes(const std::string& path, const std::string& data) {
   auto bytes = base64_decode(data);
-  if (!bytes) return fail("Failed to write file " + in_quotes(path) + ": the data is not Base64");
+  if (!bytes) return fail("Failed to write file " + files::quoted_path(path) + ": the data is not Base64");
   auto written = platform::write_file_atomically(path, *bytes);
-  if (!written) return fail("Failed to write file " + in_quotes(path) + ": " + written.error());
+  if (!written) return fail("Failed to write file " + files::quoted_path(path) + ": " + written.error());
   return success();
 }
 
 Result<std::vector<FolderEntry>> read_folder(const std::string& path) {
   std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-  if (!folder) return fail("Failed to read directory " + in_quotes(path) + ": " + platform::last_os_error_text());
+  if (!folder) return fail("Failed to read directory " + files::quoted_path(path) + ": " + platform::last_os_error_text());
 
   std::vector<FolderEntry> entries;
   while (const dirent* entry = ::readdir(folder.get())) {

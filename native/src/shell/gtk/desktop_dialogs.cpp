@@ -1,11 +1,10 @@
 #include "shell/gtk/desktop_dialogs.hpp"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
 
 #include "lib/utf8.hpp"
+#include "platform/file_io.hpp"
 #include "shell/gtk/g_ptr.hpp"
 #include "shell/gtk/main_thread.hpp"
 
@@ -14,11 +13,6 @@ namespace {
 
 using Paths = std::vector<std::string>;
 using Chosen = std::optional<Paths>;
-
-bool is_folder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
   for (const auto& filter : filters) {
@@ -105,7 +99,7 @@ Result<std::optional<Paths>> DesktopDialogs::open_files(const OpenFileRequest& r
                             gtk_file_chooser_set_select_multiple(chooser, request.multiple);
                             add_filters(chooser, request.filters);
                             if (!request.default_path) return;
-                            if (is_folder(*request.default_path))
+                            if (platform::is_directory(*request.default_path))
                               gtk_file_chooser_set_current_folder(chooser, request.default_path->c_str());
                             else
                               gtk_file_chooser_set_filename(chooser, request.default_path->c_str());
@@ -119,7 +113,7 @@ Result<std::optional<std::string>> DesktopDialogs::save_file(const SaveFileReque
         add_filters(chooser, request.filters);
         if (!request.default_path) return;
         const std::filesystem::path proposed(*request.default_path);
-        if (proposed.has_parent_path() && is_folder(proposed.parent_path()))
+        if (proposed.has_parent_path() && platform::is_directory(proposed.parent_path()))
           gtk_file_chooser_set_current_folder(chooser, proposed.parent_path().c_str());
         gtk_file_chooser_set_current_name(chooser, proposed.filename().c_str());
       }));
@@ -128,7 +122,7 @@ Result<std::optional<std::string>> DesktopDialogs::save_file(const SaveFileReque
 Result<std::optional<std::string>> DesktopDialogs::choose_folder(const FolderRequest& request) {
   return first(run_file_chooser(parent_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, request.title, "_Select",
                                 [&request](GtkFileChooser* chooser) {
-                                  if (request.default_path && is_folder(*request.default_path))
+                                  if (request.default_path && platform::is_directory(*request.default_path))
                                     gtk_file_chooser_set_current_folder(chooser, request.default_path->c_str());
                                 }));
 }
