@@ -1,7 +1,7 @@
 import hljs from 'highlight.js';
 import { isAlignedTable, renderAlignedTable } from './alignedTable';
 import { escapeHtml } from './escapeHtml';
-import { memoizeText } from './memo';
+import { MEMO_MINIMUM_ENTRIES, memoizeText } from './memo';
 
 function codeInPre(innerHtml: string): string {
   return `<pre class="hljs"><code>${innerHtml}</code></pre>`;
@@ -27,5 +27,5 @@ function renderCodeBlock(code: string, language: string): string {
 export const highlightCodeBlock = memoizeText(
   renderCodeBlock,
   (code, language) => `${language}\u0000${code}`,
-  1000,
+  MEMO_MINIMUM_ENTRIES,
 );

@@ -70,3 +70,14 @@ describe('formulas KaTeX cannot render at all', () => {
     expect(parseMarkdown(markdown)).toBe(html);
   });
 });
+
+describe('rendering a document again', () => {
+  it('draws none of its formulas anew, also with more formulas than the memo keeps at least', () => {
+    // A thousand and one distinct formulas: one more than the memo's floor.
+    const markdown = Array.from({ length: 1001 }, (_, i) => `line $x_{${i}}$ and $$y_{${i}}$$`).join('\n\n');
+    const first = parseMarkdown(markdown);
+    const drawn = vi.spyOn(katex, 'renderToString');
+    expect(parseMarkdown(markdown)).toBe(first);
+    expect(drawn).not.toHaveBeenCalled();
+  });
+});

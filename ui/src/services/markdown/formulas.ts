@@ -1,7 +1,7 @@
 import katex from 'katex';
 import type { MarkdownIt } from 'markdown-it';
 import { escapeHtml } from './escapeHtml';
-import { memoizeText } from './memo';
+import { MEMO_MINIMUM_ENTRIES, memoizeText } from './memo';
 
 function katexHtml(source: string, displayMode: boolean): string {
   // With throwOnError off, KaTeX draws a formula it cannot parse as its source in the error colour.
@@ -23,7 +23,7 @@ function renderFormula(source: string, displayMode: boolean): string {
 const renderFormulaMemo = memoizeText(
   renderFormula,
   (source, displayMode) => `${displayMode ? 'display' : 'inline'}\u0000${source}`,
-  1000,
+  MEMO_MINIMUM_ENTRIES,
 );
 
 /**

@@ -1,4 +1,5 @@
 import * as formatting from './formatting';
+import { duringRender } from './memo';
 import { extractOutline } from './outline';
 import { createMarkdownRenderer } from './renderer';
 
@@ -12,7 +13,7 @@ const renderer = createMarkdownRenderer();
  * put it into the page only through `sanitizeRenderedHtml` / `setRenderedHtml`.
  */
 export function parseMarkdown(text: string): string {
-  return renderer.render(text);
+  return duringRender(() => renderer.render(text));
 }
 
 export { extractOutline };

@@ -1,11 +1,11 @@
 import MarkdownIt, { type MarkdownIt as Renderer } from 'markdown-it';
-import anchor from 'markdown-it-anchor';
 import footnote from 'markdown-it-footnote';
 import katexSyntax from 'markdown-it-katex';
 import taskLists from 'markdown-it-task-lists';
 import { highlightCodeBlock } from './codeBlock';
 import { footnoteTailInLinearTime } from './footnoteTail';
 import { formulaRenderers } from './formulas';
+import { headingAnchors } from './headingAnchors';
 import { localImagesThroughAssetUrls } from './localImages';
 
 /** Everything but the code highlighter; raw HTML is passed through as written. */
@@ -23,7 +23,7 @@ export const RENDERER_OPTIONS = {
  */
 export function createMarkdownRenderer(): Renderer {
   const md = new MarkdownIt({ ...RENDERER_OPTIONS, highlight: highlightCodeBlock });
-  md.use(anchor, { permalink: anchor.permalink.ariaHidden({ placement: 'before', symbol: '#' }) });
+  headingAnchors(md, { placement: 'before', symbol: '#' });
   md.use(footnote);
   footnoteTailInLinearTime(md);
   md.use(taskLists);
