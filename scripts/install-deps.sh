@@ -13,6 +13,7 @@ packages=(
   xvfb xauth dbus-x11 at-spi2-core x11-utils
   fonts-wqy-microhei fonts-noto-color-emoji
   nodejs npm
+  chromium poppler-utils
   ripgrep hyperfine grep python3
 )
 
