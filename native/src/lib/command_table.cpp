@@ -2,6 +2,7 @@
 
 #include "commands/ai/ai_commands.hpp"
 #include "commands/files/file_commands.hpp"
+#include "commands/pdf/pdf_export.hpp"
 #include "commands/search/search_commands.hpp"
 
 namespace inkpress {
@@ -21,6 +22,7 @@ std::vector<Command> command_table() {
       command("search_in_files", InCall, search::search_in_files, {"directory", "options"}),
       command("cancel_search", InCall, search::cancel_search, {}),
       command("replace_in_files", InCall, search::replace_in_files, {"directory", "options", "replaceText"}),
+      command("html_to_pdf", InCall, pdf::html_to_pdf, {"htmlContent", "outputPath"}),
       command("llm_get_providers", InCall, ai::llm_get_providers, {}),
       command("llm_chat", Background, ai::llm_chat, {"request"}),
       command("llm_test_connection", Background, ai::llm_test_connection, {"config"}),

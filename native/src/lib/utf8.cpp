@@ -1,7 +1,9 @@
 #include "lib/utf8.hpp"
 
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +66,36 @@ std::string to_valid_utf8(std::string_view bytes) {
     out.append(buffer, static_cast<std::size_t>(length));
   }
   return out;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+  // ICU's macros index with 32-bit integers: look at most that far in from each end.
+  constexpr std::size_t kWindow = INT32_MAX;
+  const std::string_view head = text.substr(0, kWindow);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(head.data());
+  const auto size = static_cast<std::int32_t>(head.size());
+  std::int32_t start = 0;
+  while (start < size) {
+    std::int32_t next = start;
+    UChar32 c;
+    U8_NEXT(data, next, size, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    start = next;
+  }
+  text.remove_prefix(static_cast<std::size_t>(start));
+
+  const std::string_view tail = text.substr(text.size() - std::min(text.size(), kWindow));
+  const auto* tail_data = reinterpret_cast<const std::uint8_t*>(tail.data());
+  std::int32_t end = static_cast<std::int32_t>(tail.size());
+  while (end > 0) {
+    std::int32_t previous = end;
+    UChar32 c;
+    U8_PREV(tail_data, 0, previous, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    end = previous;
+  }
+  text.remove_suffix(tail.size() - static_cast<std::size_t>(end));
+  return text;
 }
 
 }  // namespace inkpress

@@ -11,6 +11,10 @@ bool is_valid_utf8(std::string_view bytes);
 // Replaces every ill-formed sequence by U+FFFD (paths from the file system).
 std::string to_valid_utf8(std::string_view bytes);
 
+// The text without the white space (Unicode's White_Space, as U+3000 and
+// U+00A0 besides the ASCII kinds) at its start and end.
+std::string_view trim_white_space(std::string_view text);
+
 inline constexpr const char* kInvalidUtf8Error = "stream did not contain valid UTF-8";
 
 }  // namespace inkpress

@@ -14,18 +14,6 @@ namespace inkpress::platform {
 namespace fs = std::filesystem;
 namespace {
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The file a write lands in: links are followed to their final target, even
 // one that does not exist yet (writing through a dangling link creates it).
 fs::path final_target(const fs::path& path) {
@@ -49,6 +37,23 @@ std::string temporary_name(const fs::path& target) {
 }
 
 }  // namespace
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool exists(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
 
 bool is_directory(const fs::path& path) {
   struct stat info {};

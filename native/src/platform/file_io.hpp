@@ -8,8 +8,14 @@
 
 namespace inkpress::platform {
 
+// True when the metadata of `path` can be read, links followed.
+bool exists(const std::filesystem::path& path);
+
 // True when `path` names a folder, links followed.
 bool is_directory(const std::filesystem::path& path);
+
+// Writes all of `bytes` to an open descriptor; false with errno set on failure.
+bool write_all(int fd, std::string_view bytes);
 
 // Reads a whole file. On failure the error text is the system's ("... (os error N)").
 Result<std::string> read_whole_file(const std::filesystem::path& path);

@@ -30,5 +30,23 @@ TEST(Utf8, IllFormedSequencesBecomeReplacementCharacters) {
   EXPECT_EQ(to_valid_utf8("ok 中"), "ok 中");
 }
 
+TEST(Utf8, TrimmingRemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+  struct Case {
+    std::string text;
+    std::string trimmed;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {" \t\r\n ", ""},
+      {"\n  message\n", "message"},
+      {"1.2.3\r\n", "1.2.3"},
+      {"\xE3\x80\x80全角空格\xE3\x80\x80", "全角空格"},   // U+3000 on both sides
+      {"\xC2\xA0nbsp\xC2\xA0", "nbsp"},                   // U+00A0
+      {"inner  space\tstays", "inner  space\tstays"},
+      {"\xFF bad byte \xFE", "\xFF bad byte \xFE"},     // ill-formed bytes are not white space
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << c.text;
+}
+
 }  // namespace
 }  // namespace inkpress

@@ -1,0 +1,28 @@
+#pragma once
+
+// Files the program stages for another program to read (the HTML a browser
+// prints), kept where no other user of the machine can read or swap them.
+
+#include <filesystem>
+#include <string_view>
+
+#include "lib/result.hpp"
+
+namespace inkpress::platform {
+
+// The system's temporary folder: $TMPDIR when set, otherwise /tmp.
+std::filesystem::path system_temp_folder();
+
+// Makes `folder` (and any missing parent) exist as a folder that only this
+// user can enter or change. A folder already there of ours is closed to
+// others; a link, a file or another user's folder in its place is refused,
+// since whoever owns the folder can replace what is put in it.
+Status ensure_private_folder(const std::filesystem::path& folder);
+
+// Creates a file that did not exist before in `folder`, named `prefix`,
+// random characters and `suffix`, readable and writable by this user only,
+// and writes `bytes` to it. Nothing is left behind when writing fails.
+Result<std::filesystem::path> write_new_private_file(const std::filesystem::path& folder, std::string_view prefix,
+                                                     std::string_view suffix, std::string_view bytes);
+
+}  // namespace inkpress::platform
