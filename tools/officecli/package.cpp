@@ -1,0 +1,220 @@
+#include "package.hpp"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+#include "platform/file_io.hpp"
+#include "platform/os_error.hpp"
+#include "tool_error.hpp"
+
+namespace officecli {
+namespace {
+
+// No Office file comes near these; an archive that claims more is refused
+// before anything is unpacked.
+constexpr std::size_t kMaxArchiveBytes = std::size_t{1} << 30;
+constexpr std::uint64_t kMaxPartBytes = std::uint64_t{256} << 20;
+constexpr std::size_t kMaxUnpackedBytes = std::size_t{512} << 20;
+constexpr std::uint64_t kMaxEntries = 65535;
+
+std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
+
+bool same_name(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Older Office formats and encrypted Office files are compound files, not zip
+// archives; they deserve a message of their own.
+bool is_compound_file(const std::string& bytes) { return bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0; }
+
+zip_fileinfo entry_info_now() {
+  zip_fileinfo info{};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  info.tmz_date = {static_cast<uInt>(local.tm_sec),  static_cast<uInt>(local.tm_min),
+                   static_cast<uInt>(local.tm_hour), static_cast<uInt>(local.tm_mday),
+                   static_cast<uInt>(local.tm_mon),  static_cast<uInt>(local.tm_year + 1900)};
+  return info;
+}
+
+}  // namespace
+
+Package::Package(std::string path) : path_(std::move(path)), archive_(std::make_unique<MemoryFile>()) {}
+
+Package::Package(Package&& other) noexcept
+    : path_(std::move(other.path_)),
+      archive_(std::move(other.archive_)),
+      reader_(std::exchange(other.reader_, nullptr)),
+      entries_(std::move(other.entries_)),
+      written_(std::move(other.written_)),
+      added_(std::move(other.added_)),
+      unpacked_(other.unpacked_) {}
+
+Package::~Package() {
+  if (reader_) unzClose(reader_);
+}
+
+Package Package::empty(const std::string& path) { return Package(path); }
+
+Package Package::open(const std::string& path) {
+  Package package(path);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    throw ToolError("Cannot open " + in_quotes(path) + ": " + inkpress::platform::last_os_error_text());
+  if (!S_ISREG(info.st_mode)) throw ToolError("Cannot open " + in_quotes(path) + ": it is not a regular file");
+  if (static_cast<std::size_t>(info.st_size) > kMaxArchiveBytes)
+    throw ToolError(in_quotes(path) + " is too large for an Office document (" + std::to_string(info.st_size) +
+                    " bytes)");
+  auto bytes = inkpress::platform::read_whole_file(path);
+  if (!bytes) throw ToolError("Cannot read " + in_quotes(path) + ": " + bytes.error());
+  package.archive_->bytes = std::move(*bytes);
+  if (is_compound_file(package.archive_->bytes))
+    throw ToolError(in_quotes(path) +
+                    " is an encrypted or old-format (.doc, .xls, .ppt) Office file; only .docx, .xlsx and .pptx "
+                    "packages can be read");
+  zlib_filefunc64_def functions = memory_file_functions(*package.archive_);
+  package.reader_ = unzOpen2_64(path.c_str(), &functions);
+  if (!package.reader_) throw ToolError(in_quotes(path) + " is not an Office document: it is not a zip package");
+  package.index_entries();
+  return package;
+}
+
+void Package::index_entries() {
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(reader_, &global) != UNZ_OK || global.number_entry > kMaxEntries)
+    throw ToolError(in_quotes(path_) + " is damaged: its zip directory cannot be read");
+  for (int status = unzGoToFirstFile(reader_); status == UNZ_OK; status = unzGoToNextFile(reader_)) {
+    Entry entry{};
+    char name[1024];
+    if (unzGetCurrentFileInfo64(reader_, &entry.info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzGetFilePos64(reader_, &entry.position) != UNZ_OK)
+      throw ToolError(in_quotes(path_) + " is damaged: its zip directory cannot be read");
+    entry.name = name;
+    // A second entry of the same name is never read; the first one counts.
+    if (!this->entry(entry.name)) entries_.push_back(std::move(entry));
+  }
+}
+
+const Package::Entry* Package::entry(const std::string& name) const {
+  for (const auto& e : entries_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+std::optional<std::string> Package::find(const std::string& part) const {
+  if (written_.count(part)) return part;
+  if (entry(part)) return part;
+  for (const auto& [name, bytes] : written_)
+    if (same_name(name, part)) return name;
+  for (const auto& e : entries_)
+    if (same_name(e.name, part)) return e.name;
+  return std::nullopt;
+}
+
+std::string Package::read(const std::string& part) const {
+  const auto name = find(part);
+  if (!name) throw ToolError(in_quotes(path_) + " is damaged: its part " + in_quotes(part) + " is missing");
+  if (auto written = written_.find(*name); written != written_.end()) return written->second;
+
+  const Entry& e = *entry(*name);
+  const auto damaged = [&] { return ToolError(in_quotes(path_) + " is damaged: its part " + in_quotes(*name) + " cannot be unpacked"); };
+  // minizip never unpacks more than the size the directory declares, so the
+  // declared size bounds the work; the checksum catches a size that lies low.
+  if (e.info.uncompressed_size > kMaxPartBytes || unpacked_ + e.info.uncompressed_size > kMaxUnpackedBytes)
+    throw ToolError(in_quotes(path_) + ": its part " + in_quotes(*name) + " would unpack to " +
+                    std::to_string(e.info.uncompressed_size) + " bytes, more than a document may hold (" +
+                    std::to_string(kMaxPartBytes) + ")");
+  if (e.info.flag & 1) throw ToolError(in_quotes(path_) + ": its part " + in_quotes(*name) + " is encrypted");
+  unz64_file_pos position = e.position;
+  if (unzGoToFilePos64(reader_, &position) != UNZ_OK || unzOpenCurrentFile(reader_) != UNZ_OK) throw damaged();
+  std::string bytes(static_cast<std::size_t>(e.info.uncompressed_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    const int got = unzReadCurrentFile(reader_, bytes.data() + done, chunk);
+    if (got <= 0) {
+      unzCloseCurrentFile(reader_);
+      throw damaged();
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  if (unzCloseCurrentFile(reader_) != UNZ_OK) throw damaged();
+  unpacked_ += bytes.size();
+  return bytes;
+}
+
+void Package::write(const std::string& part, std::string bytes) {
+  const auto existing = find(part);
+  const std::string name = existing ? *existing : part;
+  if (!existing) added_.push_back(name);
+  written_[name] = std::move(bytes);
+}
+
+void Package::save() const {
+  MemoryFile output;
+  zlib_filefunc64_def functions = memory_file_functions(output);
+  zipFile writer = zipOpen2_64(path_.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
+  if (!writer) throw ToolError("Cannot write " + in_quotes(path_) + ": the zip writer failed to start");
+  const auto failed = [&](const std::string& name) {
+    zipClose(writer, nullptr);
+    return ToolError("Cannot write " + in_quotes(path_) + ": part " + in_quotes(name) + " could not be stored");
+  };
+  const auto store_new = [&](const std::string& name, const std::string& bytes, zip_fileinfo info) {
+    // Level 1: most of the size gain of deflate for a fraction of its time,
+    // which matters when the same document is rewritten once per element.
+    const int large = bytes.size() >= 0xffffffffu;
+    if (zipOpenNewFileInZip64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, large) !=
+            ZIP_OK ||
+        zipWriteInFileInZip(writer, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
+        zipCloseFileInZip(writer) != ZIP_OK)
+      throw failed(name);
+  };
+
+  for (const auto& e : entries_) {
+    zip_fileinfo info{};
+    info.dosDate = e.info.dosDate;
+    info.internal_fa = e.info.internal_fa;
+    info.external_fa = e.info.external_fa;
+    if (auto written = written_.find(e.name); written != written_.end()) {
+      store_new(e.name, written->second, info);
+      continue;
+    }
+    // Untouched parts are copied as they are stored: no unpacking, no packing.
+    unz64_file_pos position = e.position;
+    int method = 0, level = 0;
+    if (unzGoToFilePos64(reader_, &position) != UNZ_OK ||
+        unzOpenCurrentFile2(reader_, &method, &level, 1) != UNZ_OK)
+      throw failed(e.name);
+    const int large = e.info.uncompressed_size >= 0xffffffffu || e.info.compressed_size >= 0xffffffffu;
+    if (zipOpenNewFileInZip2_64(writer, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
+                                large) != ZIP_OK) {
+      unzCloseCurrentFile(reader_);
+      throw failed(e.name);
+    }
+    char buffer[1 << 16];
+    for (;;) {
+      const int got = unzReadCurrentFile(reader_, buffer, sizeof buffer);
+      if (got < 0 || (got > 0 && zipWriteInFileInZip(writer, buffer, static_cast<unsigned>(got)) != ZIP_OK)) {
+        unzCloseCurrentFile(reader_);
+        throw failed(e.name);
+      }
+      if (got == 0) break;
+    }
+    unzCloseCurrentFile(reader_);
+    if (zipCloseFileInZipRaw64(writer, e.info.uncompressed_size, e.info.crc) != ZIP_OK) throw failed(e.name);
+  }
+  for (const auto& name : added_) store_new(name, written_.at(name), entry_info_now());
+  if (zipClose(writer, nullptr) != ZIP_OK) throw ToolError("Cannot write " + in_quotes(path_) + ": the zip writer failed");
+
+  const auto status = inkpress::platform::write_file_atomically(path_, output.bytes);
+  if (!status) throw ToolError("Failed to write file " + in_quotes(path_) + ": " + status.error());
+}
+
+}  // namespace officecli

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unzip.h>
+
+#include "memory_zip_io.hpp"
+
+namespace officecli {
+
+// One Office package (a zip archive of parts) held in memory. Parts are read
+// on demand; parts written are kept until `save`, which writes a new archive
+// in which every untouched part is copied compressed as it was.
+class Package {
+ public:
+  // Reads the archive at `path`. Fails on a missing file, on anything that is
+  // not a zip archive and on an archive too large to be an Office file.
+  static Package open(const std::string& path);
+  // A package with no parts yet, to be saved at `path`.
+  static Package empty(const std::string& path);
+
+  Package(Package&&) noexcept;
+  Package& operator=(Package&&) = delete;
+  ~Package();
+
+  const std::string& path() const { return path_; }
+
+  // The stored name of a part, found without regard to case as part names
+  // are compared; nothing when the package has no such part.
+  std::optional<std::string> find(const std::string& part) const;
+
+  // The bytes of a part. Fails when it is missing, damaged, or would unpack
+  // to more than a document can reasonably hold (a zip bomb).
+  std::string read(const std::string& part) const;
+
+  // Replaces a part or adds a new one.
+  void write(const std::string& part, std::string bytes);
+
+  // Writes the package to its path atomically: a temporary file beside it,
+  // flushed, then renamed over it. A failure leaves the old file whole.
+  void save() const;
+
+ private:
+  struct Entry {
+    std::string name;
+    unz64_file_pos position;
+    unz_file_info64 info;
+  };
+  explicit Package(std::string path);
+  void index_entries();
+  const Entry* entry(const std::string& name) const;
+
+  std::string path_;
+  std::unique_ptr<MemoryFile> archive_;
+  unzFile reader_ = nullptr;
+  std::vector<Entry> entries_;
+  std::map<std::string, std::string> written_;
+  std::vector<std::string> added_;  // new parts, in the order they were written
+  mutable std::size_t unpacked_ = 0;
+};
+
+}  // namespace officecli
