@@ -80,13 +80,13 @@ constexpr const char* kEmptyGroup =
     R"(<p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/><a:chOff x="0" y="0"/><a:chExt cx="0" cy="0"/></a:xfrm></p:grpSpPr>)";
 
 std::string placeholder(int id, const char* name, const char* type, const char* index, long x, long y, long cx,
-                        long cy, const char* anchor) {
+                        long cy, const char* anchor, const char* list_style = "<a:lstStyle/>") {
   return std::string(R"(<p:sp><p:nvSpPr><p:cNvPr id=")") + std::to_string(id) + R"(" name=")" + name +
          R"("/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr><p:nvPr><p:ph type=")" + type + "\"" +
          (index[0] ? std::string(" idx=\"") + index + "\"" : std::string()) + R"(/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x=")" +
          std::to_string(x) + R"(" y=")" + std::to_string(y) + R"("/><a:ext cx=")" + std::to_string(cx) + R"(" cy=")" +
          std::to_string(cy) + R"("/></a:xfrm></p:spPr><p:txBody><a:bodyPr anchor=")" + anchor +
-         R"("/><a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>)";
+         "\"/>" + list_style + R"(<a:p><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>)";
 }
 
 void write_slides(Package& package) {
@@ -115,7 +115,8 @@ void write_slides(Package& package) {
 
   // Title slide: a centred title in the upper middle; subtitles are shapes of their own.
   const std::string title_layout = std::string(R"(<p:sldLayout %NS% type="title" preserve="1"><p:cSld name="Title Slide"><p:spTree>)") +
-                                   kEmptyGroup + placeholder(2, "Title 1", "ctrTitle", "", 685800, 2130425, 7772400, 1470025, "ctr") +
+                                   kEmptyGroup + placeholder(2, "Title 1", "ctrTitle", "", 685800, 2130425, 7772400, 1470025, "ctr",
+                                               R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="4000"/></a:lvl1pPr></a:lstStyle>)") +
                                    R"(</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>)";
   const std::string title_only_layout = std::string(R"(<p:sldLayout %NS% type="titleOnly" preserve="1"><p:cSld name="Title Only"><p:spTree>)") +
                                         kEmptyGroup + placeholder(2, "Title 1", "title", "", 457200, 274638, 8229600, 914400, "ctr") +
