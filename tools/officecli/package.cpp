@@ -9,6 +9,7 @@
 
 #include "platform/file_io.hpp"
 #include "platform/os_error.hpp"
+#include "text_values.hpp"
 #include "tool_error.hpp"
 
 namespace officecli {
@@ -22,12 +23,6 @@ constexpr std::size_t kMaxUnpackedBytes = std::size_t{512} << 20;
 constexpr std::uint64_t kMaxEntries = 65535;
 
 std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
-
-bool same_name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Older Office formats and encrypted Office files are compound files, not zip
 // archives; they deserve a message of their own.
@@ -112,9 +107,9 @@ std::optional<std::string> Package::find(const std::string& part) const {
   if (written_.count(part)) return part;
   if (entry(part)) return part;
   for (const auto& [name, bytes] : written_)
-    if (same_name(name, part)) return name;
+    if (equal_ignoring_case(name, part)) return name;
   for (const auto& e : entries_)
-    if (same_name(e.name, part)) return e.name;
+    if (equal_ignoring_case(e.name, part)) return e.name;
   return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "text_values.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 namespace officecli {
@@ -82,6 +84,12 @@ std::string xml_safe_text(std::string_view text) {
     i += length;
   }
   return safe;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 std::vector<std::string> split_lines(std::string_view text) {

@@ -20,6 +20,9 @@ std::vector<std::string> decode_shape_paragraphs(std::string_view raw);
 // part unreadable to every other program).
 std::string xml_safe_text(std::string_view text);
 
+// ASCII letters compared without regard to case, as part names and sheet names are.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // Splits at line feeds; a carriage return before a line feed is dropped.
 std::vector<std::string> split_lines(std::string_view text);
 

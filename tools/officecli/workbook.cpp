@@ -6,20 +6,11 @@
 #include "document_kind.hpp"
 #include "opc.hpp"
 #include "package.hpp"
+#include "text_values.hpp"
 #include "tool_error.hpp"
 #include "xml_part.hpp"
 
 namespace officecli {
-namespace {
-
-bool same_sheet_name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 Workbook::Workbook(const Package& package) : package_(package) {
   part_ = load_main_part(xml_, package, Kind::workbook);
   const Relationships relationships(package, part_);
@@ -35,7 +26,7 @@ const Workbook::Sheet& Workbook::sheet(const std::string& name) const {
   const auto found = exact != sheets_.end()
                          ? exact
                          : std::find_if(sheets_.begin(), sheets_.end(),
-                                        [&](const Sheet& s) { return same_sheet_name(s.name, name); });
+                                        [&](const Sheet& s) { return equal_ignoring_case(s.name, name); });
   if (found == sheets_.end()) {
     std::string names;
     for (const auto& s : sheets_) names += (names.empty() ? "'" : ", '") + s.name + "'";

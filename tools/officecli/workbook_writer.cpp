@@ -38,9 +38,7 @@ void add_sheet(Package& package, const Request& request) {
 
   Workbook workbook(package);
   for (const auto& sheet : workbook.sheets())
-    if (sheet.name.size() == name.size() &&
-        std::equal(name.begin(), name.end(), sheet.name.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+    if (equal_ignoring_case(sheet.name, name))
       throw ToolError("Sheet '" + sheet.name + "' already exists in '" + package.path() + "'");
 
   std::string part;
