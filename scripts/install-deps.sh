@@ -16,7 +16,7 @@ packages=(
   chromium poppler-utils
   ripgrep hyperfine grep python3
   libminizip-dev libpugixml-dev zlib1g-dev
-  python3-docx python3-openpyxl poppler-utils pandoc
+  python3-docx python3-openpyxl pandoc
   libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 )
 
