@@ -89,6 +89,17 @@ describe('AutoSave', () => {
     expect(fake.textOf('/docs/a.md')).toBe('a edited');
   });
 
+  it('never saves a document read from a file that was not UTF-8: saving would convert it', async () => {
+    fake = createFakeShell({ '/docs/latin1.md': new Uint8Array([0x63, 0x61, 0x66, 0xe9]) });
+    stop();
+    setup = makeSetup();
+    await openAndEdit('/docs/latin1.md', 'caf\ufffd edited');
+    await passSeconds(120);
+    expect([...fake.bytesOf('/docs/latin1.md')!]).toEqual([0x63, 0x61, 0x66, 0xe9]);
+    expect(fake.asked).toEqual([]);
+    expect(setup.documents.getCurrentFile()).toMatchObject({ isModified: true });
+  });
+
   it('follows the settings: off means no save, and a new interval applies at once', async () => {
     await openAndEdit('/docs/a.md', 'edited');
     setup.settings.getState().setAutoSave(false);

@@ -22,6 +22,8 @@ export function startAutoSave({ editor, settings, documents }: AutoSaveDependenc
     if (!settings.getState().editor.autoSave) return;
     const document = documents.getCurrentFile();
     if (!document?.isModified || !document.path) return;
+    // Saving converts a file that was not UTF-8: only the user may decide that.
+    if (document.fileFormat?.notUtf8) return;
     const outcome = await documents.saveFile();
     if (outcome.status === 'saved') console.log('Auto saved:', outcome.document.name);
     if (outcome.status === 'failed') console.error('Auto save failed:', outcome.error);

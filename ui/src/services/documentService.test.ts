@@ -119,12 +119,28 @@ describe('save and save as', () => {
     expect(setup.toasts()).toEqual([{ message: '文件 "copy.md" 已另存为', type: 'success' }]);
   });
 
-  it('drops a byte-order mark the file had', async () => {
-    fake = createFakeShell({ '/docs/bom.md': new Uint8Array([0xef, 0xbb, 0xbf, 0x68, 0x69]) });
+  it('writes back the byte-order mark and the line ends the file had', async () => {
+    fake = createFakeShell({ '/docs/bom.md': new Uint8Array([0xef, 0xbb, 0xbf, 0x68, 0x0d, 0x0a, 0x69]) });
     setup = makeSetup();
-    await setup.documents.openFileByPath('/docs/bom.md');
+    const opened = await setup.documents.openFileByPath('/docs/bom.md');
+    setup.editor.getState().updateFileContent(opened!.id, 'h\ni\nj');
     await setup.documents.saveFile();
-    expect([...fake.bytesOf('/docs/bom.md')!]).toEqual([0x68, 0x69]);
+    expect(fake.textOf('/docs/bom.md')).toBe('\ufeffh\r\ni\r\nj');
+    expect(setup.active()?.fileFormat).toEqual({ lineEnding: 'crlf', byteOrderMark: true, notUtf8: false });
+  });
+
+  it('warns when a file that is not UTF-8 opens, and saves it only once the user agreed', async () => {
+    fake = createFakeShell({ '/docs/latin1.md': new Uint8Array([0x63, 0x61, 0x66, 0xe9]) });
+    setup = makeSetup();
+    await setup.documents.openFileByPath('/docs/latin1.md');
+    expect(setup.toasts()).toEqual([{ message: expect.stringContaining('文件 "latin1.md" 不是 UTF-8 编码'), type: 'warning' }]);
+
+    fake.answerDialogs(false, true);
+    expect(await setup.documents.saveFile()).toEqual({ status: 'cancelled' });
+    expect(setup.active()).toMatchObject({ isModified: false, fileFormat: { notUtf8: true } });
+    expect(await setup.documents.saveFile()).toMatchObject({ status: 'saved' });
+    expect(fake.textOf('/docs/latin1.md')).toBe('caf\ufffd');
+    expect(setup.active()?.fileFormat).toMatchObject({ notUtf8: false });
   });
 
   it.each([

@@ -2,7 +2,7 @@ import type { StoreApi } from 'zustand';
 import type { EditorStore, OpenDocument } from '../stores/editorStore';
 import type { FileStore } from '../stores/fileStore';
 import type { ToastStore } from '../stores/toastStore';
-import type { FileService } from './fileService';
+import { notUtf8OpenWarning, type FileService } from './fileService';
 
 export interface DocumentServiceDependencies {
   files: FileService;
@@ -41,13 +41,19 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     }
   }
 
+  /** Adds a document just read; one whose bytes were not all UTF-8 comes with a warning, as it is never auto-saved. */
+  function addRead(document: OpenDocument): void {
+    editor.getState().addFile(document);
+    if (document.fileFormat?.notUtf8) toasts.getState().addToast(notUtf8OpenWarning(document.name), 'warning');
+  }
+
   /** Asks for a file; an already open one is only activated and keeps its text. */
   async function openFile(): Promise<OpenDocument | null> {
     const read = await readOrReport();
     if (!read) return null;
     const open = openDocumentWithPath(read.path);
     if (open) editor.getState().setActiveFile(open.id);
-    else editor.getState().addFile(read);
+    else addRead(read);
     fileStore.getState().addRecentFile(read.path, read.name);
     return read;
   }
@@ -60,7 +66,7 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     }
     const read = await readOrReport(path);
     if (!read) return null;
-    editor.getState().addFile(read);
+    addRead(read);
     fileStore.getState().addRecentFile(read.path, read.name);
     return read;
   }
@@ -76,6 +82,7 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     editor.getState().updateFile(before.id, {
       path: saved.path,
       name: saved.name,
+      fileFormat: saved.fileFormat,
       isModified: unchanged ? saved.isModified : true,
       isSaved: unchanged ? saved.isSaved : false,
       updatedAt: saved.updatedAt,

@@ -1,6 +1,9 @@
 import type { OpenDialogOptions, SaveDialogOptions, ShellFiles } from './shellFiles';
 
-type DialogAsk = { kind: 'open'; options: OpenDialogOptions } | { kind: 'save'; options: SaveDialogOptions };
+type DialogAsk =
+  | { kind: 'open'; options: OpenDialogOptions }
+  | { kind: 'save'; options: SaveDialogOptions }
+  | { kind: 'confirm'; message: string };
 
 /**
  * An in-memory stand-in for the shell in tests: files are byte arrays by
@@ -12,20 +15,24 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
   for (const [path, content] of Object.entries(initialFiles)) {
     files.set(path, typeof content === 'string' ? new TextEncoder().encode(content) : content);
   }
-  const answers: (string | null)[] = [];
+  const answers: (string | boolean | null)[] = [];
   const asked: DialogAsk[] = [];
   const failures = new Map<string, string>();
   let heldWrites: (() => void)[] | null = null;
 
-  function nextAnswer(ask: DialogAsk): Promise<string | null> {
+  function nextAnswer<T extends string | boolean | null>(ask: DialogAsk, fits: (answer: unknown) => boolean): Promise<T> {
     asked.push(ask);
     if (answers.length === 0) throw new Error(`no answer queued for the ${ask.kind} dialog`);
-    return Promise.resolve(answers.shift()!);
+    const answer = answers.shift();
+    if (!fits(answer)) throw new Error(`the queued answer ${String(answer)} does not fit the ${ask.kind} dialog`);
+    return Promise.resolve(answer as T);
   }
+  const isPath = (answer: unknown) => answer === null || typeof answer === 'string';
 
   const shell: ShellFiles = {
-    showOpenDialog: (options) => nextAnswer({ kind: 'open', options }),
-    showSaveDialog: (options) => nextAnswer({ kind: 'save', options }),
+    showOpenDialog: (options) => nextAnswer({ kind: 'open', options }, isPath),
+    showSaveDialog: (options) => nextAnswer({ kind: 'save', options }, isPath),
+    confirm: (message) => nextAnswer({ kind: 'confirm', message }, (answer) => typeof answer === 'boolean'),
     async readFile(path) {
       const failure = failures.get(path);
       if (failure) throw new Error(failure);
@@ -44,8 +51,8 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
   return {
     shell,
     asked,
-    /** Answers for the next dialogs, in order; null cancels. */
-    answerDialogs: (...next: (string | null)[]) => answers.push(...next),
+    /** Answers for the next dialogs, in order: a path or null (cancelled) for file dialogs, a boolean for questions. */
+    answerDialogs: (...next: (string | boolean | null)[]) => answers.push(...next),
     /** Makes every read and write of `path` fail with `message`. */
     failOn: (path: string, message: string) => failures.set(path, message),
     bytesOf: (path: string) => files.get(path),

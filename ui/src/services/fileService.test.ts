@@ -88,7 +88,7 @@ describe('dialogs', () => {
 
     expect(await files.saveMarkdownFile(draft())).toBeNull();
     const saved = await files.saveMarkdownFile(draft());
-    expect(fake.asked.map((ask) => ask.options)).toEqual([
+    expect(fake.asked.map((ask) => ask.kind === 'save' && ask.options)).toEqual([
       { defaultPath: 'Untitled.md', filters: [{ name: 'Markdown', extensions: ['md'] }] },
       { defaultPath: 'Untitled.md', filters: [{ name: 'Markdown', extensions: ['md'] }] },
     ]);
@@ -107,9 +107,71 @@ describe('dialogs', () => {
     expect(fake.textOf('/docs/old.md')).toBe('v2');
 
     const copy = await files.saveMarkdownFileAs({ ...document, content: 'v3' });
-    expect(fake.asked[0].options.defaultPath).toBe('old.md');
+    expect(fake.asked[0]).toMatchObject({ kind: 'save', options: { defaultPath: 'old.md' } });
     expect(copy).toMatchObject({ path: '/docs/new.md', name: 'new.md' });
     expect(fake.textOf('/docs/old.md')).toBe('v2');
     expect(fake.textOf('/docs/new.md')).toBe('v3');
+  });
+});
+
+describe('the file format a document keeps', () => {
+  const CRLF_FILE = new TextEncoder().encode('# Title\r\n\r\nfirst\r\nsecond\r\n');
+
+  it('reads CRLF text as LF and writes it back as CRLF, with its byte-order mark', async () => {
+    const fake = createFakeShell({ '/docs/win.md': new Uint8Array([...BOM, ...CRLF_FILE]) });
+    const files = createFileService(fake.shell);
+    const document = await files.openAndReadFile('/docs/win.md');
+    expect(document).toMatchObject({
+      content: '# Title\n\nfirst\nsecond\n',
+      fileFormat: { lineEnding: 'crlf', byteOrderMark: true, notUtf8: false },
+    });
+
+    await files.saveMarkdownFile({ ...document!, content: document!.content.replace('first', 'first edited') });
+    expect(fake.textOf('/docs/win.md')).toBe('\ufeff# Title\r\n\r\nfirst edited\r\nsecond\r\n');
+    expect(fake.asked).toEqual([]);
+  });
+
+  it('writes "save as" copies in the format of the file the document came from', async () => {
+    const fake = createFakeShell({ '/docs/win.md': CRLF_FILE });
+    fake.answerDialogs('/docs/copy.md');
+    const files = createFileService(fake.shell);
+    const copy = await files.saveMarkdownFileAs((await files.openAndReadFile('/docs/win.md'))!);
+    expect(copy?.fileFormat).toEqual({ lineEnding: 'crlf', byteOrderMark: false, notUtf8: false });
+    expect([...fake.bytesOf('/docs/copy.md')!]).toEqual([...CRLF_FILE]);
+  });
+
+  describe('a file that is not UTF-8', () => {
+    const LATIN1 = new Uint8Array([0x63, 0x61, 0x66, 0xe9, 0x0a]);
+
+    it('is written only after the user agreed to convert it, and is UTF-8 from then on', async () => {
+      const fake = createFakeShell({ '/docs/latin1.md': LATIN1 });
+      fake.answerDialogs(false, true);
+      const files = createFileService(fake.shell);
+      const document = await files.openAndReadFile('/docs/latin1.md');
+      expect(document).toMatchObject({ content: 'caf\ufffd\n', fileFormat: { notUtf8: true } });
+
+      expect(await files.saveMarkdownFile(document!)).toBeNull();
+      expect([...fake.bytesOf('/docs/latin1.md')!]).toEqual([...LATIN1]);
+
+      const saved = await files.saveMarkdownFile(document!);
+      expect(fake.asked).toEqual([
+        { kind: 'confirm', message: expect.stringContaining('"latin1.md" 不是 UTF-8 文件') },
+        { kind: 'confirm', message: expect.stringContaining('"latin1.md" 不是 UTF-8 文件') },
+      ]);
+      expect(fake.textOf('/docs/latin1.md')).toBe('caf\ufffd\n');
+      expect(saved).toMatchObject({ isModified: false, fileFormat: { notUtf8: false } });
+
+      await files.saveMarkdownFile(saved!);
+      expect(fake.asked).toHaveLength(2);
+    });
+
+    it('asks for "save as" too, after the place was chosen', async () => {
+      const fake = createFakeShell({ '/docs/latin1.md': LATIN1 });
+      fake.answerDialogs('/docs/copy.md', false);
+      const files = createFileService(fake.shell);
+      expect(await files.saveMarkdownFileAs((await files.openAndReadFile('/docs/latin1.md'))!)).toBeNull();
+      expect(fake.asked.map((ask) => ask.kind)).toEqual(['save', 'confirm']);
+      expect(fake.bytesOf('/docs/copy.md')).toBeUndefined();
+    });
   });
 });

@@ -1,12 +1,23 @@
 import { v4 as uuidv4 } from 'uuid';
 import type { OpenDocument } from '../stores/editorStore';
 import type { FileFilter, ShellFiles } from './shellFiles';
+import { decodeTextFile, encodeTextFile, PLAIN_TEXT_FORMAT, type TextFileFormat } from './textFileFormat';
 
 export const MARKDOWN_OPEN_FILTERS: FileFilter[] = [{ name: 'Markdown', extensions: ['md', 'markdown', 'txt'] }];
 export const MARKDOWN_SAVE_FILTERS: FileFilter[] = [{ name: 'Markdown', extensions: ['md'] }];
 
 function causeOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
+}
+
+/** Asked before a document read from a file that was not UTF-8 is written. */
+export function notUtf8SaveQuestion(name: string): string {
+  return `"${name}" 不是 UTF-8 文件：保存会把它转换为 UTF-8，无法识别的字节将变成 \uFFFD 并丢失原来的内容。仍要保存吗？`;
+}
+
+/** Shown when a document read from a file that was not UTF-8 opens. */
+export function notUtf8OpenWarning(name: string): string {
+  return `文件 "${name}" 不是 UTF-8 编码，无法识别的字节显示为 \uFFFD；此文件不会自动保存`;
 }
 
 /** The part after the last "/" or "\" (empty when the path ends with one). */
@@ -22,37 +33,42 @@ export function createFileService(shell: ShellFiles) {
   const saveFile = (defaultPath: string): Promise<string | null> =>
     shell.showSaveDialog({ defaultPath, filters: MARKDOWN_SAVE_FILTERS });
 
-  /** UTF-8 with invalid bytes as U+FFFD; a leading byte-order mark is dropped. */
-  async function readFileContent(path: string): Promise<string> {
-    let bytes: Uint8Array;
+  /** The text with "\n" line ends, and how the file holds it; invalid UTF-8 bytes become U+FFFD. */
+  async function readTextFile(path: string): Promise<{ text: string; format: TextFileFormat }> {
     try {
-      bytes = await shell.readFile(path);
+      return decodeTextFile(await shell.readFile(path));
     } catch (error) {
       throw new Error(`Failed to read file: ${causeOf(error)}`);
     }
-    return new TextDecoder('utf-8').decode(bytes);
   }
 
-  /** UTF-8 without a byte-order mark, replacing the whole file. */
-  async function writeFileContent(path: string, text: string): Promise<void> {
+  /** Replaces the whole file with the text, written in the given format. */
+  async function writeTextFile(path: string, text: string, format: TextFileFormat): Promise<void> {
     try {
-      await shell.writeFile(path, new TextEncoder().encode(text));
+      await shell.writeFile(path, encodeTextFile(text, format));
     } catch (error) {
       throw new Error(`Failed to write file: ${causeOf(error)}`);
     }
   }
 
+  /** UTF-8 with invalid bytes as U+FFFD and "\n" line ends; a leading byte-order mark is dropped. */
+  const readFileContent = async (path: string): Promise<string> => (await readTextFile(path)).text;
+
+  /** UTF-8 without a byte-order mark, "\n" line ends, replacing the whole file. */
+  const writeFileContent = (path: string, text: string): Promise<void> => writeTextFile(path, text, PLAIN_TEXT_FORMAT);
+
   /** Reads the file at `path`, or the one chosen in the open dialog; null when nothing was chosen. */
   async function openAndReadFile(path?: string): Promise<OpenDocument | null> {
     const chosen = path ?? (await openFile());
     if (!chosen) return null;
-    const content = await readFileContent(chosen);
+    const { text, format } = await readTextFile(chosen);
     const now = new Date();
     return {
       id: uuidv4(),
       path: chosen,
       name: getFileName(chosen),
-      content,
+      content: text,
+      fileFormat: format,
       isModified: false,
       isSaved: true,
       createdAt: now,
@@ -62,9 +78,25 @@ export function createFileService(shell: ShellFiles) {
     };
   }
 
-  async function writeTo(document: OpenDocument, path: string): Promise<OpenDocument> {
-    await writeFileContent(path, document.content);
-    return { ...document, path, name: getFileName(path), isModified: false, isSaved: true, updatedAt: new Date() };
+  /**
+   * Writes in the format the document was read in. Text that was not UTF-8
+   * is written only once the user agreed to its conversion; the file is
+   * UTF-8 from then on.
+   */
+  async function writeTo(document: OpenDocument, path: string): Promise<OpenDocument | null> {
+    const format = document.fileFormat ?? PLAIN_TEXT_FORMAT;
+    if (format.notUtf8 && !(await shell.confirm(notUtf8SaveQuestion(document.name)))) return null;
+    const written: TextFileFormat = { ...format, notUtf8: false };
+    await writeTextFile(path, document.content, written);
+    return {
+      ...document,
+      path,
+      name: getFileName(path),
+      fileFormat: written,
+      isModified: false,
+      isSaved: true,
+      updatedAt: new Date(),
+    };
   }
 
   /** Writes to the document's own path, asking for one when it has none; null when nothing was chosen. */

@@ -1,4 +1,4 @@
-import { listen, openFileDialog, readFile, saveFileDialog, writeFile } from './native';
+import { confirmDialog, listen, openFileDialog, readFile, saveFileDialog, writeFile } from './native';
 import type { ListenToShell } from './shellEvents';
 import type { ShellFiles } from './shellFiles';
 
@@ -6,6 +6,7 @@ import type { ShellFiles } from './shellFiles';
 export const nativeShellFiles: ShellFiles = {
   showOpenDialog: openFileDialog,
   showSaveDialog: saveFileDialog,
+  confirm: (message) => confirmDialog(message, { kind: 'warning' }),
   readFile,
   writeFile,
 };

@@ -26,6 +26,8 @@ export interface SaveDialogOptions {
 export interface ShellFiles {
   showOpenDialog(options: OpenDialogOptions): Promise<string | null>;
   showSaveDialog(options: SaveDialogOptions): Promise<string | null>;
+  /** A warning with OK and Cancel; true when the user went on. */
+  confirm(message: string): Promise<boolean>;
   readFile(path: string): Promise<Uint8Array>;
   writeFile(path: string, bytes: Uint8Array): Promise<void>;
 }

@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import type { OutlineItem } from '../services/markdown/outline';
+import type { TextFileFormat } from '../services/textFileFormat';
 import { STORAGE_KEYS } from './storageKeys';
 
 export type ViewMode = 'wysiwyg' | 'source' | 'split';
@@ -34,6 +35,8 @@ export interface OpenDocument {
   updatedAt: Date;
   cursorPosition: TextPosition;
   scrollPosition: number;
+  /** How the file on disk holds the text (line ends, byte-order mark); absent for a document never read from disk. */
+  fileFormat?: TextFileFormat;
 }
 
 export type DocumentFields = Partial<Omit<OpenDocument, 'id'>>;
