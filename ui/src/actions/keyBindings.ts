@@ -49,6 +49,15 @@ export const KEY_BINDINGS: readonly KeyBinding[] = [
   // Beyond the fixed list: "+" is typed with Shift on most layouts and without it on the keypad.
   bind(SHORTCUTS.ZOOM_IN, 'zoomIn', true),
   bind('Ctrl+Shift++', 'zoomIn', true),
+  // The usage guide prints chords of its own for some actions; they work as printed too.
+  bind('Ctrl+T', 'insertTable'),
+  bind('Ctrl+Shift+O', 'orderedList'),
+  bind('Ctrl+Shift+U', 'unorderedList'),
+  bind('Ctrl+Shift+L', 'toggleSidebar'),
+  bind('Ctrl+Shift+F', 'toggleFocusMode'),
+  bind('Ctrl+Shift+T', 'toggleTypewriterMode'),
+  bind('Ctrl+Shift+=', 'zoomIn', true),
+  bind('Ctrl+Shift+-', 'zoomOut', true),
   bind(SHORTCUTS.FIND, 'find', true),
   bind(SHORTCUTS.REPLACE, 'replace', true),
   bind(SHORTCUTS.EXPORT_PDF, 'exportPdf', true),

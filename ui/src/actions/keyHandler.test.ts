@@ -5,14 +5,16 @@ import type { ActionName } from './types';
 
 interface Press {
   key: string;
+  /** The physical key; a US keyboard's for the key unless given. */
+  code?: string;
   ctrl?: boolean;
   shift?: boolean;
   alt?: boolean;
   meta?: boolean;
 }
 
-function press({ key, ctrl = false, shift = false, alt = false, meta = false }: Press) {
-  const event = new KeyboardEvent('keydown', { key, ctrlKey: ctrl, shiftKey: shift, altKey: alt, metaKey: meta, cancelable: true });
+function press({ key, code = '', ctrl = false, shift = false, alt = false, meta = false }: Press) {
+  const event = new KeyboardEvent('keydown', { key, code, ctrlKey: ctrl, shiftKey: shift, altKey: alt, metaKey: meta, cancelable: true });
   const stopPropagation = vi.spyOn(event, 'stopPropagation');
   const run = vi.fn<(action: ActionName) => void>();
   createKeyHandler(KEY_BINDINGS, run)(event);
@@ -47,8 +49,32 @@ describe('the window key handler', () => {
     expect(press(keys)).toEqual({ ran, prevented: suppressed, stopped: suppressed });
   });
 
+  it.each<[string, Press, ActionName[], boolean]>([
+    ['Ctrl+Shift+[ arrives as "{" on a US keyboard and makes an ordered list', { key: '{', code: 'BracketLeft', ctrl: true, shift: true }, ['orderedList'], false],
+    ['Ctrl+Shift+] arrives as "}" and makes a bullet list', { key: '}', code: 'BracketRight', ctrl: true, shift: true }, ['unorderedList'], false],
+    ['Ctrl+Shift+- arrives as "_" and zooms out, as the usage guide says', { key: '_', code: 'Minus', ctrl: true, shift: true }, ['zoomOut'], true],
+    ['Ctrl+Shift+= arrives as "+" and zooms in', { key: '+', code: 'Equal', ctrl: true, shift: true }, ['zoomIn'], true],
+    ['Ctrl+S on a Russian layout arrives as "ы" and saves', { key: 'ы', code: 'KeyS', ctrl: true }, ['saveFile'], false],
+    ['Ctrl+Shift+S on a Russian layout arrives as "Ы" and saves under a new name', { key: 'Ы', code: 'KeyS', ctrl: true, shift: true }, ['saveAs'], false],
+    ['Ctrl+1 on a French keyboard arrives as "&" and makes a level-1 heading', { key: '&', code: 'Digit1', ctrl: true }, ['heading1'], false],
+    ['Ctrl+\\ with a dead or other character on that key toggles the side bar', { key: 'Dead', code: 'Backslash', ctrl: true }, ['toggleSidebar'], false],
+    ['Ctrl+Z on a French keyboard (where a US keyboard has W) undoes by its letter', { key: 'z', code: 'KeyW', ctrl: true }, ['undo'], true],
+    ['Ctrl+Shift+O, as the usage guide prints it, makes an ordered list', { key: 'O', code: 'KeyO', ctrl: true, shift: true }, ['orderedList'], false],
+    ['Ctrl+Shift+U, as the usage guide prints it, makes a bullet list', { key: 'U', code: 'KeyU', ctrl: true, shift: true }, ['unorderedList'], false],
+    ['Ctrl+T, as the usage guide prints it, inserts a table', { key: 't', code: 'KeyT', ctrl: true }, ['insertTable'], false],
+    ['Ctrl+Shift+L toggles the side bar', { key: 'L', code: 'KeyL', ctrl: true, shift: true }, ['toggleSidebar'], false],
+    ['Ctrl+Shift+F toggles focus mode', { key: 'F', code: 'KeyF', ctrl: true, shift: true }, ['toggleFocusMode'], false],
+    ['Ctrl+Shift+T toggles typewriter mode', { key: 'T', code: 'KeyT', ctrl: true, shift: true }, ['toggleTypewriterMode'], false],
+  ])('by the key it is typed on: %s', (_, keys, ran, suppressed) => {
+    expect(press(keys)).toEqual({ ran, prevented: suppressed, stopped: suppressed });
+  });
+
   it.each<[string, Press]>([
     ['a plain letter', { key: 'n' }],
+    ['Ctrl+W on a French keyboard, typed where a US keyboard has Z', { key: 'w', code: 'KeyZ', ctrl: true }],
+    ['Ctrl+Shift+1 ("!"): Shift must be up for a heading', { key: '!', code: 'Digit1', ctrl: true, shift: true }],
+    ['Ctrl on the bracket key without Shift: the list chords need Shift down', { key: '{', code: 'BracketLeft', ctrl: true }],
+    ['Ctrl+Alt+[ on the bracket key', { key: '[', code: 'BracketLeft', ctrl: true, alt: true }],
     ['Ctrl+Alt+N: an extra modifier must be up', { key: 'n', ctrl: true, alt: true }],
     ['Meta+N: Meta is not Ctrl', { key: 'n', meta: true }],
     ['Ctrl+Shift+N', { key: 'N', ctrl: true, shift: true }],

@@ -3,12 +3,15 @@ import { formatChord, parseChord, SHORTCUTS } from './shortcuts';
 
 describe('parseChord', () => {
   it.each([
-    ['Ctrl+Shift+K', { key: 'k', ctrl: true, shift: true, alt: false, meta: false }],
-    ['F8', { key: 'f8', ctrl: false, shift: false, alt: false, meta: false }],
-    ['Ctrl+\\', { key: '\\', ctrl: true, shift: false, alt: false, meta: false }],
-    ['Ctrl++', { key: '+', ctrl: true, shift: false, alt: false, meta: false }],
-    ['Alt+Cmd+-', { key: '-', ctrl: false, shift: false, alt: true, meta: true }],
-    ['Meta+Q', { key: 'q', ctrl: false, shift: false, alt: false, meta: true }],
+    ['Ctrl+Shift+K', { key: 'k', code: 'KeyK', ctrl: true, shift: true, alt: false, meta: false }],
+    ['F8', { key: 'f8', code: null, ctrl: false, shift: false, alt: false, meta: false }],
+    ['Ctrl+\\', { key: '\\', code: 'Backslash', ctrl: true, shift: false, alt: false, meta: false }],
+    ['Ctrl++', { key: '+', code: null, ctrl: true, shift: false, alt: false, meta: false }],
+    ['Alt+Cmd+-', { key: '-', code: 'Minus', ctrl: false, shift: false, alt: true, meta: true }],
+    ['Meta+Q', { key: 'q', code: 'KeyQ', ctrl: false, shift: false, alt: false, meta: true }],
+    ['Ctrl+Shift+[', { key: '[', code: 'BracketLeft', ctrl: true, shift: true, alt: false, meta: false }],
+    ['Ctrl+0', { key: '0', code: 'Digit0', ctrl: true, shift: false, alt: false, meta: false }],
+    ['Ctrl+`', { key: '`', code: 'Backquote', ctrl: true, shift: false, alt: false, meta: false }],
   ])('%s', (chord, parsed) => {
     expect(parseChord(chord)).toEqual(parsed);
   });

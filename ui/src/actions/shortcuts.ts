@@ -56,17 +56,42 @@ export function chordParts(chord: string): string[] {
 
 export interface ParsedChord {
   key: string;
+  /** The physical key that carries `key` on a US keyboard (`KeyboardEvent.code`), when there is one. */
+  code: string | null;
   ctrl: boolean;
   shift: boolean;
   alt: boolean;
   meta: boolean;
 }
 
+const PUNCTUATION_CODES: Record<string, string> = {
+  '-': 'Minus',
+  '=': 'Equal',
+  '[': 'BracketLeft',
+  ']': 'BracketRight',
+  '\\': 'Backslash',
+  '`': 'Backquote',
+  ';': 'Semicolon',
+  "'": 'Quote',
+  ',': 'Comma',
+  '.': 'Period',
+  '/': 'Slash',
+};
+
+/** The physical key of a chord's key: "k" is KeyK, "1" Digit1, "[" BracketLeft; F-keys and "+" have none. */
+export function physicalKeyOf(key: string): string | null {
+  if (/^[a-z]$/.test(key)) return `Key${key.toUpperCase()}`;
+  if (/^[0-9]$/.test(key)) return `Digit${key}`;
+  return PUNCTUATION_CODES[key] ?? null;
+}
+
 export function parseChord(chord: string): ParsedChord {
   const parts = chordParts(chord);
   const modifiers = parts.slice(0, -1);
+  const key = parts[parts.length - 1].toLowerCase();
   return {
-    key: parts[parts.length - 1].toLowerCase(),
+    key,
+    code: physicalKeyOf(key),
     ctrl: modifiers.includes('Ctrl'),
     shift: modifiers.includes('Shift'),
     alt: modifiers.includes('Alt'),
@@ -74,17 +99,29 @@ export function parseChord(chord: string): ParsedChord {
   };
 }
 
-export type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey'>;
+export type KeyPress = Pick<KeyboardEvent, 'key' | 'code' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey'>;
 
-/** The key must be the chord's, and every modifier must be down exactly when the chord names it. */
-export function chordMatches(chord: ParsedChord, press: KeyPress): boolean {
-  return (
-    press.key.toLowerCase() === chord.key &&
-    press.ctrlKey === chord.ctrl &&
-    press.shiftKey === chord.shift &&
-    press.altKey === chord.alt &&
-    press.metaKey === chord.meta
-  );
+const modifiersMatch = (chord: ParsedChord, press: KeyPress) =>
+  press.ctrlKey === chord.ctrl &&
+  press.shiftKey === chord.shift &&
+  press.altKey === chord.alt &&
+  press.metaKey === chord.meta;
+
+/** The key must be the chord's character, and every modifier must be down exactly when the chord names it. */
+export function chordMatchesCharacter(chord: ParsedChord, press: KeyPress): boolean {
+  return press.key.toLowerCase() === chord.key && modifiersMatch(chord, press);
+}
+
+/**
+ * The same chord pressed on the key that carries its character, when the
+ * press produced another character: Shift turns "[" into "{" and "-" into
+ * "_" on most layouts, and a Cyrillic or Greek layout gives its own letters.
+ * A Latin letter or a digit means what it says, though: on a French keyboard
+ * Ctrl+W sits where a US keyboard has Z and must not undo.
+ */
+export function chordMatchesPhysicalKey(chord: ParsedChord, press: KeyPress): boolean {
+  if (!chord.code || press.code !== chord.code || /^[a-z0-9]$/i.test(press.key)) return false;
+  return modifiersMatch(chord, press);
 }
 
 const MAC_SYMBOLS: Record<string, string> = { Ctrl: '⌘', Shift: '⇧', Alt: '⌥' };
