@@ -32,7 +32,7 @@ class ScriptedDialogsTest : public ::testing::Test {
 };
 
 TEST_F(ScriptedDialogsTest, EachDialogTakesTheNextAnswerAndRecordsWhatItWasAsked) {
-  queue("\"/tmp/a.md\"\n[\"/tmp/b.md\", \"/tmp/c.md\"]\nnull\n\"/tmp/out.docx\"\nfalse\n\"/tmp\"\n");
+  queue("\"/tmp/a.md\"\n[\"/tmp/b.md\", \"/tmp/c.md\"]\nnull\n\"/tmp/out.docx\"\nfalse\n\"/tmp\"\n\"/tmp/n\"\n");
   const std::vector<FileFilter> filters{{"Markdown", {"md", "markdown"}}};
 
   auto one = dialogs.open_files({"打开", filters, false, std::nullopt});
@@ -47,9 +47,10 @@ TEST_F(ScriptedDialogsTest, EachDialogTakesTheNextAnswerAndRecordsWhatItWasAsked
   ASSERT_TRUE(cancelled.ok()) << cancelled.error();
   EXPECT_EQ(*cancelled, std::nullopt);
 
+  // Without filters, none was selected; with some, the first stays selected as in the desktop's dialog.
   auto saved = dialogs.save_file({std::nullopt, {}, "document.docx"});
   ASSERT_TRUE(saved.ok());
-  EXPECT_EQ(*saved, "/tmp/out.docx");
+  EXPECT_EQ(*saved, (SaveChoice{"/tmp/out.docx", std::nullopt}));
 
   auto accepted = dialogs.show_message({"Discard?", "Inkpress", MessageKind::Warning, MessageButtons::OkCancel});
   ASSERT_TRUE(accepted.ok());
@@ -58,6 +59,10 @@ TEST_F(ScriptedDialogsTest, EachDialogTakesTheNextAnswerAndRecordsWhatItWasAsked
   auto folder_chosen = dialogs.choose_folder({"选择工作目录", std::nullopt});
   ASSERT_TRUE(folder_chosen.ok());
   EXPECT_EQ(*folder_chosen, "/tmp");
+
+  auto filtered = dialogs.save_file({std::nullopt, filters, std::nullopt});
+  ASSERT_TRUE(filtered.ok());
+  EXPECT_EQ(*filtered, (SaveChoice{"/tmp/n", 0}));
 
   const std::vector<Json> expected = {
       Json::parse(R"({"dialog":"open","title":"打开","filters":[{"name":"Markdown","extensions":["md","markdown"]}],
@@ -69,6 +74,8 @@ TEST_F(ScriptedDialogsTest, EachDialogTakesTheNextAnswerAndRecordsWhatItWasAsked
       Json::parse(R"({"dialog":"message","title":"Inkpress","message":"Discard?","kind":"warning",
                       "buttons":"okCancel"})"),
       Json::parse(R"({"dialog":"folder","title":"选择工作目录","defaultPath":null})"),
+      Json::parse(R"({"dialog":"save","title":null,"filters":[{"name":"Markdown","extensions":["md","markdown"]}],
+                      "defaultPath":null})"),
   };
   EXPECT_EQ(asked(), expected);
 }

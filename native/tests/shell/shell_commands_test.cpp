@@ -23,9 +23,9 @@ class FakeDialogs final : public Dialogs {
     opened = request;
     return chosen;
   }
-  Result<std::optional<std::string>> save_file(const SaveFileRequest& request) override {
+  Result<std::optional<SaveChoice>> save_file(const SaveFileRequest& request) override {
     saved = request;
-    return std::optional<std::string>{"/tmp/out.md"};
+    return std::optional{SaveChoice{"/tmp/out.md", std::nullopt}};
   }
   Result<std::optional<std::string>> choose_folder(const FolderRequest&) override { return fail("no display"); }
   Result<bool> show_message(const MessageRequest& request) override {

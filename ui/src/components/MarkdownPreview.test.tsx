@@ -46,7 +46,7 @@ describe('MarkdownPreview', () => {
 
   it('shows the rendered text sanitised, and follows content changes', () => {
     const body = show('# Title\n\n<img src="x.png" onerror="window.pwned = 1"><script>window.pwned = 1</script>');
-    expect(body.querySelector('h1#title')).not.toBeNull();
+    expect(body.querySelector('h1#user-content-title')).not.toBeNull();
     expect(body.querySelector('img')?.hasAttribute('onerror')).toBe(false);
     expect(body.querySelector('script')).toBeNull();
 

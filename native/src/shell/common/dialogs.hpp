@@ -30,6 +30,14 @@ struct SaveFileRequest {
   std::optional<std::string> default_path;  // a proposed name, with or without a folder
 };
 
+// What a save dialog answered: the path, and which of the request's filters
+// was selected when the user accepted (none when it had no filters).
+struct SaveChoice {
+  std::string path;
+  std::optional<std::size_t> filter;
+  bool operator==(const SaveChoice&) const = default;
+};
+
 struct FolderRequest {
   std::optional<std::string> title;
   std::optional<std::string> default_path;
@@ -58,7 +66,7 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual Result<std::optional<std::vector<std::string>>> open_files(const OpenFileRequest& request) = 0;
-  virtual Result<std::optional<std::string>> save_file(const SaveFileRequest& request) = 0;
+  virtual Result<std::optional<SaveChoice>> save_file(const SaveFileRequest& request) = 0;
   virtual Result<std::optional<std::string>> choose_folder(const FolderRequest& request) = 0;
   virtual Result<bool> show_message(const MessageRequest& request) = 0;
 };

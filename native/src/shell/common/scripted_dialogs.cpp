@@ -73,13 +73,17 @@ Result<std::optional<std::vector<std::string>>> ScriptedDialogs::open_files(cons
   return std::optional{std::vector<std::string>{std::move(**path)}};
 }
 
-Result<std::optional<std::string>> ScriptedDialogs::save_file(const SaveFileRequest& request) {
+Result<std::optional<SaveChoice>> ScriptedDialogs::save_file(const SaveFileRequest& request) {
   auto answer = next_answer({{"dialog", "save"},
                              {"title", optional_json(request.title)},
                              {"filters", filters_json(request.filters)},
                              {"defaultPath", optional_json(request.default_path)}});
   if (!answer) return answer.failure();
-  return one_path(*answer, "save");
+  auto path = one_path(*answer, "save");
+  if (!path) return path.failure();
+  if (!*path) return std::optional<SaveChoice>{};
+  const auto filter = request.filters.empty() ? std::nullopt : std::optional<std::size_t>{0};
+  return std::optional{SaveChoice{std::move(**path), filter}};
 }
 
 Result<std::optional<std::string>> ScriptedDialogs::choose_folder(const FolderRequest& request) {

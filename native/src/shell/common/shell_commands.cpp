@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shell/common/file_facility.hpp"
+#include "shell/common/save_path.hpp"
 
 namespace inkpress {
 namespace decode {
@@ -95,8 +96,8 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
       bound<Text, Filters, Text>(
           "shell:dialog_save", {"title", "filters", "defaultPath"},
           [&dialogs](Text title, Filters filters, Text default_path) {
-            return value_or_null(dialogs.save_file(
-                {std::move(title), filters.value_or(std::vector<FileFilter>{}), std::move(default_path)}));
+            return value_or_null(choose_save_path(
+                dialogs, {std::move(title), filters.value_or(std::vector<FileFilter>{}), std::move(default_path)}));
           }),
       bound<Text, Text>("shell:dialog_folder", {"title", "defaultPath"},
                         [&dialogs](Text title, Text default_path) {

@@ -31,7 +31,8 @@ struct ShellFacilities {
 //   shell:listen          event                                      -> null (held events follow)
 //
 // Filters are {name, extensions}; kind is "info", "warning" or "error";
-// buttons "ok", "okCancel" or "yesNo".
+// buttons "ok", "okCancel" or "yesNo". A name saved without an extension gets
+// the selected filter's (see choose_save_path).
 std::vector<Command> shell_command_table(ShellFacilities facilities);
 
 }  // namespace inkpress::shell

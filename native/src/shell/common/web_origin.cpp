@@ -30,7 +30,7 @@ std::optional<std::string> app_file_of(std::string_view uri) {
   return path;
 }
 
-bool is_own_page(std::string_view uri) { return app_file_of(uri).has_value(); }
+bool is_start_page(std::string_view uri) { return app_file_of(uri) == "index.html"; }
 
 bool is_external_link(std::string_view uri) {
   constexpr std::array<std::string_view, 4> kOpenable = {"http://", "https://", "mailto:", "tel:"};

@@ -14,23 +14,25 @@ inline constexpr std::string_view kStartPage = "app://localhost/index.html";
 inline constexpr std::string_view kAssetScheme = "asset";
 
 // Scripts come only from the program, never inline; images also from the
-// asset scheme and data: URLs; no network connections, frames, plug-ins or
-// form submissions. Inline styles stay allowed: rendered formulas and the
-// interface's components set style attributes.
+// asset scheme, data: URLs and the web (documents show pictures and badges
+// hosted elsewhere); no other network connections, frames, plug-ins or form
+// submissions. Style sheets come only from the program; style attributes
+// stay allowed: rendered formulas and the interface's components set them.
 inline constexpr std::string_view kContentSecurityPolicy =
-    "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' asset: data:; font-src 'self' data:; connect-src 'none'; media-src 'none'; "
-    "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; "
-    "frame-ancestors 'none'; form-action 'none'; base-uri 'none'";
+    "default-src 'none'; script-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; "
+    "img-src 'self' asset: data: http: https:; font-src 'self' data:; "
+    "connect-src 'none'; media-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; "
+    "worker-src 'none'; frame-ancestors 'none'; form-action 'none'; base-uri 'none'";
 
 // The file of the interface that an "app://localhost/..." URI names ("/" is
 // "index.html"); nullopt for anything else.
 std::optional<std::string> app_file_of(std::string_view uri);
 
-// Whether the window may show this URI: only the program's own pages.
-bool is_own_page(std::string_view uri);
+// Whether the window may show this URI: only the program's start page
+// ("index.html", also as "/"), with any query or fragment.
+bool is_start_page(std::string_view uri);
 
-// Whether a link opened in a new window goes to the system's default handler:
+// Whether a link the user clicked goes to the system's default handler:
 // http, https, mailto and tel addresses only.
 bool is_external_link(std::string_view uri);
 

@@ -12,7 +12,13 @@ namespace inkpress::shell::gtk {
 namespace {
 
 using Paths = std::vector<std::string>;
-using Chosen = std::optional<Paths>;
+
+// What the user accepted: the paths, and the index of the filter selected then.
+struct Accepted {
+  Paths paths;
+  std::optional<std::size_t> filter;
+};
+using Chosen = std::optional<Accepted>;
 
 void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
   for (const auto& filter : filters) {
@@ -24,15 +30,19 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
   }
 }
 
-Paths chosen_paths(GtkFileChooser* chooser) {
-  Paths paths;
+Accepted accepted(GtkFileChooser* chooser) {
+  Accepted answer;
   GSList* names = gtk_file_chooser_get_filenames(chooser);
   for (GSList* item = names; item; item = item->next) {
-    paths.push_back(to_valid_utf8(static_cast<const char*>(item->data)));
+    answer.paths.push_back(to_valid_utf8(static_cast<const char*>(item->data)));
     g_free(item->data);
   }
   g_slist_free(names);
-  return paths;
+  GSList* filters = gtk_file_chooser_list_filters(chooser);
+  const gint selected = g_slist_index(filters, gtk_file_chooser_get_filter(chooser));
+  g_slist_free(filters);
+  if (selected >= 0) answer.filter = static_cast<std::size_t>(selected);
+  return answer;
 }
 
 // Shows a native file chooser and answers with the chosen paths, or nothing
@@ -52,7 +62,7 @@ Chosen run_file_chooser(GtkWindow* parent, GtkFileChooserAction action, const st
         G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
           auto* pending = static_cast<Pending*>(data);
           Chosen chosen;
-          if (response == GTK_RESPONSE_ACCEPT) chosen = chosen_paths(GTK_FILE_CHOOSER(native));
+          if (response == GTK_RESPONSE_ACCEPT) chosen = accepted(GTK_FILE_CHOOSER(native));
           pending->answer(std::move(chosen));
           g_object_unref(native);
         }),
@@ -63,8 +73,8 @@ Chosen run_file_chooser(GtkWindow* parent, GtkFileChooserAction action, const st
 }
 
 std::optional<std::string> first(Chosen chosen) {
-  if (!chosen || chosen->empty()) return std::nullopt;
-  return chosen->front();
+  if (!chosen || chosen->paths.empty()) return std::nullopt;
+  return chosen->paths.front();
 }
 
 GtkMessageType message_type(MessageKind kind) {
@@ -94,7 +104,7 @@ GtkButtonsType buttons_type(MessageButtons buttons) {
 }  // namespace
 
 Result<std::optional<Paths>> DesktopDialogs::open_files(const OpenFileRequest& request) {
-  return run_file_chooser(parent_, GTK_FILE_CHOOSER_ACTION_OPEN, request.title, "_Open",
+  Chosen chosen = run_file_chooser(parent_, GTK_FILE_CHOOSER_ACTION_OPEN, request.title, "_Open",
                           [&request](GtkFileChooser* chooser) {
                             gtk_file_chooser_set_select_multiple(chooser, request.multiple);
                             add_filters(chooser, request.filters);
@@ -104,10 +114,12 @@ Result<std::optional<Paths>> DesktopDialogs::open_files(const OpenFileRequest& r
                             else
                               gtk_file_chooser_set_filename(chooser, request.default_path->c_str());
                           });
+  if (!chosen) return std::optional<Paths>{};
+  return std::optional{std::move(chosen->paths)};
 }
 
-Result<std::optional<std::string>> DesktopDialogs::save_file(const SaveFileRequest& request) {
-  return first(run_file_chooser(
+Result<std::optional<SaveChoice>> DesktopDialogs::save_file(const SaveFileRequest& request) {
+  Chosen chosen = run_file_chooser(
       parent_, GTK_FILE_CHOOSER_ACTION_SAVE, request.title, "_Save", [&request](GtkFileChooser* chooser) {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
         add_filters(chooser, request.filters);
@@ -116,7 +128,10 @@ Result<std::optional<std::string>> DesktopDialogs::save_file(const SaveFileReque
         if (proposed.has_parent_path() && platform::is_directory(proposed.parent_path()))
           gtk_file_chooser_set_current_folder(chooser, proposed.parent_path().c_str());
         gtk_file_chooser_set_current_name(chooser, proposed.filename().c_str());
-      }));
+      });
+  auto path = first(chosen);
+  if (!path) return std::optional<SaveChoice>{};
+  return std::optional{SaveChoice{std::move(*path), chosen->filter}};
 }
 
 Result<std::optional<std::string>> DesktopDialogs::choose_folder(const FolderRequest& request) {

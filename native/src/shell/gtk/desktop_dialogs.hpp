@@ -14,7 +14,7 @@ class DesktopDialogs final : public Dialogs {
   explicit DesktopDialogs(GtkWindow* parent) : parent_(parent) {}
 
   Result<std::optional<std::vector<std::string>>> open_files(const OpenFileRequest& request) override;
-  Result<std::optional<std::string>> save_file(const SaveFileRequest& request) override;
+  Result<std::optional<SaveChoice>> save_file(const SaveFileRequest& request) override;
   Result<std::optional<std::string>> choose_folder(const FolderRequest& request) override;
   Result<bool> show_message(const MessageRequest& request) override;
 

@@ -19,6 +19,7 @@
 #include "shell/common/bridge.hpp"
 #include "shell/common/event_relay.hpp"
 #include "shell/common/launch_args.hpp"
+#include "shell/common/link_opener.hpp"
 #include "shell/common/scripted_dialogs.hpp"
 #include "shell/common/shell_commands.hpp"
 #include "shell/common/web_origin.hpp"
@@ -41,6 +42,8 @@ namespace {
 // Only the end-to-end tests set this, and it counts only together with
 // --automation: dialogs are then answered from the queue file it names.
 constexpr const char* kScriptedDialogsVariable = "INKPRESS_TEST_DIALOG_ANSWERS";
+// Likewise: links the user clicked are written to the file it names instead of being opened.
+constexpr const char* kRecordedLinksVariable = "INKPRESS_TEST_OPENED_LINKS";
 
 [[noreturn]] void fatal(const std::string& message) {
   std::cerr << message << '\n';
@@ -69,6 +72,12 @@ std::unique_ptr<Dialogs> create_dialogs(const LaunchArgs& launch, GtkWindow* win
   const char* queue = std::getenv(kScriptedDialogsVariable);
   if (launch.automation && queue && *queue) return std::make_unique<ScriptedDialogs>(queue);
   return std::make_unique<gtk::DesktopDialogs>(window);
+}
+
+std::unique_ptr<LinkOpener> create_link_opener(const LaunchArgs& launch) {
+  const char* log = std::getenv(kRecordedLinksVariable);
+  if (launch.automation && log && *log) return std::make_unique<RecordedLinks>(log);
+  return std::make_unique<gtk::DesktopLinks>();
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer relay) {
@@ -109,7 +118,7 @@ int run(int argc, char** argv) {
   auto* bridge = new Bridge(*core, *shell, *bridge_workers);
 
   gtk::connect_page_calls(content, *bridge, text_of(find_embedded(kShellResources, "bridge.js")));
-  gtk::connect_navigation_policy(main.view);
+  gtk::connect_navigation_policy(main.view, *create_link_opener(launch).release());
   gtk::connect_script_dialogs(main.view, *dialogs, *bridge_workers);
   gtk::connect_file_drops(main.view, *events);
   g_signal_connect(main.view, "load-changed", G_CALLBACK(on_load_changed), events);

@@ -29,7 +29,7 @@ export function EditorArea() {
         {viewMode === 'split' && (
           <div className="split-preview">
             <div style={zoomStyle(zoom)}>
-              <MarkdownPreview content={active.content} className="split-preview-body" />
+              <MarkdownPreview content={active.content} documentPath={active.path} className="split-preview-body" />
             </div>
           </div>
         )}

@@ -9,6 +9,7 @@ import { useAppServices } from '../AppServicesContext';
 import { EditorArea } from '../editor/EditorArea';
 import { AboutView } from '../help/AboutView';
 import { HelpView } from '../help/HelpView';
+import { followRenderedLinks } from '../renderedLinks';
 import { ToastContainer } from '../ToastContainer';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
@@ -39,6 +40,8 @@ export function AppFrame() {
     () => startAutoSave({ editor: useEditorStore, settings: useSettingsStore, documents }),
     [documents],
   );
+
+  useEffect(() => followRenderedLinks(document, (path) => void documents.openFileByPath(path)), [documents]);
 
   useEffect(
     () =>

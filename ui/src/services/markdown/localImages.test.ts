@@ -19,6 +19,23 @@ describe('image paths', () => {
     expect(srcOf(`![pic](${src})`)).toBe(expected);
   });
 
+  it.each([
+    { name: 'beside a document', documentPath: '/home/me/notes/a.md', src: 'images/pic.png', path: '/home/me/notes/images/pic.png' },
+    { name: 'one folder up', documentPath: '/home/me/notes/a.md', src: '../pic.png', path: '/home/me/pic.png' },
+    { name: 'beside a Windows document', documentPath: 'C:\\notes\\a.md', src: 'images\\pic.png', path: 'C:\\notes\\images\\pic.png' },
+    { name: 'an absolute path, whatever the document', documentPath: '/home/me/a.md', src: '/srv/pic.png', path: '/srv/pic.png' },
+    { name: 'non-ASCII letters beside a document', documentPath: '/home/me/a.md', src: '图片/a b.png', path: '/home/me/图片/a b.png' },
+  ])('a relative path is taken from the folder of the document: $name', ({ documentPath, src, path }) => {
+    const html = parseMarkdown(`![pic](<${src}>)`, documentPath);
+    expect(htmlToElement(html).querySelector('img')?.getAttribute('src')).toBe(asset(path));
+  });
+
+  it('keeps the path written in the Markdown: only the rendered address changes', () => {
+    const text = '![pic](images/pic.png)';
+    parseMarkdown(text, '/home/me/a.md');
+    expect(srcOf(text)).toBe(asset('images/pic.png'));
+  });
+
   it('keeps the alt text and XHTML form of markdown-it image rule', () => {
     expect(parseMarkdown('![a "b"](x.png)')).toBe(`<p><img src="${asset('x.png')}" alt="a &quot;b&quot;" /></p>\n`);
   });

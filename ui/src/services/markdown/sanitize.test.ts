@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseMarkdown } from './markdownService';
-import { sanitizeRenderedHtml } from './sanitize';
+import { DOCUMENT_ID_PREFIX, findDocumentAnchor, sanitizeRenderedHtml } from './sanitize';
 import { htmlToElement } from './testDom';
 
 const FORBIDDEN_ELEMENTS =
@@ -124,6 +124,137 @@ describe('sanitising rendered Markdown', () => {
     ]) {
       expect(rawDom.querySelector(selector), selector).not.toBeNull();
     }
-    expect(clean.innerHTML).toBe(rawDom.innerHTML);
+    // The only changes: ids get their prefix, and the web link opens in a new window.
+    for (const element of rawDom.querySelectorAll('[id]')) element.id = DOCUMENT_ID_PREFIX + element.id;
+    for (const link of rawDom.querySelectorAll('a[href^="https:"]')) {
+      link.setAttribute('target', '_blank');
+      link.setAttribute('rel', 'noopener noreferrer');
+    }
+    expect(withSortedAttributes(clean)).toBe(withSortedAttributes(rawDom));
   });
+});
+
+/** The HTML with each element's attributes in name order: re-adding an id moves it last. */
+function withSortedAttributes(root: Element): string {
+  for (const element of root.querySelectorAll('*')) {
+    const attributes = [...element.attributes].map(({ name, value }) => [name, value]).sort(([a], [b]) => a.localeCompare(b));
+    for (const [name] of attributes) element.removeAttribute(name);
+    for (const [name, value] of attributes) element.setAttribute(name, value);
+  }
+  return root.innerHTML;
+}
+
+describe('a document cannot restyle the program', () => {
+  it.each([
+    ['after a paragraph', '<p>x</p><style>.toolbar { display: none }</style>'],
+    ['as the first element', '<style>.toolbar { display: none }</style><p>x</p>'],
+    ['inside an SVG drawing', '<svg><style>.toolbar { display: none }</style><circle r="1"/></svg>'],
+    ['inside SVG inside HTML', '<div><svg><g><style>* { color: transparent }</style></g></svg></div>'],
+    ['inside MathML', '<math><mi><style>* { color: transparent }</style></mi></math>'],
+    ['in a foreign object', '<svg><foreignObject><style>body { display: none }</style></foreignObject></svg>'],
+  ])('style sheets go: %s', (_, html) => {
+    const clean = htmlToElement(sanitizeRenderedHtml(parseMarkdown(html)));
+    expect(clean.querySelector('style')).toBeNull();
+    expect(clean.innerHTML).not.toContain('display: none');
+    expect(clean.innerHTML).not.toContain('transparent');
+  });
+
+  it('keeps style attributes, which reach only their own element', () => {
+    const clean = htmlToElement(sanitizeRenderedHtml('<p style="color: red">x</p>'));
+    expect(clean.querySelector('p')?.getAttribute('style')).toBe('color: red');
+  });
+});
+
+describe('ids a document makes', () => {
+  const idsOf = (html: string) => [...htmlToElement(html).querySelectorAll('[id]')].map((element) => element.id);
+
+  it.each([
+    ['a heading "Portal root"', '# Portal root', ['user-content-portal-root']],
+    ['a heading "Root"', '# Root', ['user-content-root']],
+    ['raw HTML taking the program\'s ids', '<div id="portal-root">x</div><span id="root">y</span>', ['user-content-portal-root', 'user-content-root']],
+    ['footnotes', 'a[^1]\n\n[^1]: note', ['user-content-fnref1', 'user-content-fn1']],
+  ])('%s are prefixed', (_, markdown, ids) => {
+    expect(idsOf(sanitizeRenderedHtml(parseMarkdown(markdown)))).toEqual(ids);
+  });
+
+  it('never equal an id of the program, whatever the document', () => {
+    document.body.insertAdjacentHTML('beforeend', '<div id="portal-root"></div>');
+    const portal = document.getElementById('portal-root');
+    const container = document.createElement('div');
+    container.innerHTML = sanitizeRenderedHtml(parseMarkdown('# Portal root\n\n<p id="portal-root">x</p>'));
+    document.body.prepend(container);
+    expect(document.getElementById('portal-root')).toBe(portal);
+    container.remove();
+    portal?.remove();
+  });
+
+  it('keep the references inside the document working', () => {
+    const html = [
+      '<svg><defs><linearGradient id="g"></linearGradient><linearGradient href="#g"></linearGradient>',
+      '<path id="dot" d="M0 0"/></defs><rect fill="url(#g)" clip-path="url(\'#g\')"/>',
+      '<text><textPath xlink:href="#dot">x</textPath></text></svg>',
+      '<label for="box">x</label><p aria-describedby="a b">y</p><a href="#dot">link</a>',
+    ].join('');
+    const clean = htmlToElement(sanitizeRenderedHtml(html));
+    expect(clean.querySelector('rect')?.getAttribute('fill')).toBe('url(#user-content-g)');
+    expect(clean.querySelector('rect')?.getAttribute('clip-path')).toBe("url('#user-content-g')");
+    expect(clean.querySelectorAll('linearGradient')[1]?.getAttribute('href')).toBe('#user-content-g');
+    expect(clean.querySelector('textPath')?.getAttribute('xlink:href')).toBe('#user-content-dot');
+    expect(clean.querySelector('label')?.getAttribute('for')).toBe('user-content-box');
+    expect(clean.querySelector('p')?.getAttribute('aria-describedby')).toBe('user-content-a user-content-b');
+    expect(clean.querySelector('a')?.getAttribute('href')).toBe('#dot');
+  });
+
+  it.each([
+    ['#intro', '# Intro', 'H1'],
+    ['an escaped non-ASCII heading', '# 中文', 'H1'],
+    ['a footnote', 'a[^1]\n\n[^1]: note', 'LI'],
+  ])('are found from the anchor a link holds: %s', (_, markdown, tag) => {
+    const container = htmlToElement(sanitizeRenderedHtml(parseMarkdown(markdown)));
+    const href = container.querySelector('a.header-anchor, a[href^="#fn"]')!.getAttribute('href')!;
+    expect(findDocumentAnchor(container, href.slice(1))?.tagName).toBe(tag);
+  });
+
+  it('finds an anchor written unescaped, and nothing for an unknown one', () => {
+    const container = htmlToElement(sanitizeRenderedHtml('<h2 id="中文">x</h2>'));
+    expect(findDocumentAnchor(container, '%E4%B8%AD%E6%96%87')?.tagName).toBe('H2');
+    expect(findDocumentAnchor(container, '中文')?.tagName).toBe('H2');
+    expect(findDocumentAnchor(container, 'nowhere')).toBeNull();
+    expect(findDocumentAnchor(container, '')).toBeNull();
+  });
+});
+
+describe('links', () => {
+  it.each([
+    ['https://example.org', '_blank'],
+    ['HTTP://example.org', '_blank'],
+    ['mailto:me@example.org', '_blank'],
+    ['tel:+4912345', '_blank'],
+    ['other.md', null],
+    ['#intro', null],
+  ])('%s opens in a new window: %s', (href, target) => {
+    const clean = htmlToElement(sanitizeRenderedHtml(`<a href="${href}" target="_self">x</a>`));
+    expect(clean.querySelector('a')?.getAttribute('target')).toBe(target);
+  });
+});
+
+describe('images of raw HTML', () => {
+  const srcOf = (html: string, documentPath: string) =>
+    htmlToElement(sanitizeRenderedHtml(html, documentPath)).querySelector('img')?.getAttribute('src');
+
+  it.each([
+    ['a relative path, from the document\'s folder', 'images/a.png', '/home/me/notes/a.md', '/home/me/notes/images/a.png'],
+    ['one folder up', '../a.png', '/home/me/notes/a.md', '/home/me/a.png'],
+    ['an absolute path', '/srv/a.png', '/home/me/notes/a.md', '/srv/a.png'],
+    ['a relative path of a document without a file', 'images/a.png', '', 'images/a.png'],
+  ])('%s load through the shell', (_, src, documentPath, path) => {
+    expect(srcOf(`<img src="${src}">`, documentPath)).toBe(`asset://localhost/${encodeURIComponent(path)}`);
+  });
+
+  it.each(['https://example.org/a.png', 'http://127.0.0.1:8080/a.png', 'data:image/png;base64,iVBORw0KGgo='])(
+    '%s loads as it is',
+    (src) => {
+      expect(srcOf(`<img src="${src}">`, '/home/me/a.md')).toBe(src);
+    },
+  );
 });

@@ -1,22 +1,61 @@
 import DOMPurify, { type Config } from 'dompurify';
+import { urlSchemeOf } from '../documentPaths';
+import { classifyLink } from '../linkTargets';
 import { ASSET_URL_PREFIX } from '../native/assetUrl';
+import { imageSource } from './localImages';
 
 // The page can call the native core, so a document from elsewhere must not run
 // code here: scripts, event handlers and javascript: URLs go (DOMPurify's
 // defaults), and so do frames, forms and every form control except the
-// task-list check box.
+// task-list check box. Nor may it restyle the program: style sheets go,
+// in HTML and in SVG alike (a style attribute reaches its own element only).
 const CONFIG: Config = {
   // KaTeX's MathML carries the formula source in semantics/annotation.
   ADD_TAGS: ['semantics', 'annotation'],
-  FORBID_TAGS: ['form', 'button', 'select', 'option', 'optgroup', 'datalist', 'textarea', 'iframe', 'frame', 'frameset', 'object', 'embed'],
+  FORBID_TAGS: [
+    'form', 'button', 'select', 'option', 'optgroup', 'datalist', 'textarea',
+    'iframe', 'frame', 'frameset', 'object', 'embed', 'style',
+  ],
   // Heading ids are made from their text ("Title" -> "title"), and DOMPurify's
   // clobbering guard would drop every id that names a document property.
   // Without `name`, no element can shadow a property of `document`.
   SANITIZE_DOM: false,
   FORBID_ATTR: ['name'],
+  // Ids get DOMPurify's prefix (DOCUMENT_ID_PREFIX below).
+  SANITIZE_NAMED_PROPS: true,
 };
 
+/**
+ * Every id a document makes starts with this prefix (DOMPurify's, given
+ * with SANITIZE_NAMED_PROPS), so that no heading or raw HTML of a document
+ * can take the id of one of the program's own elements ("# Portal root"
+ * would otherwise become "portal-root"). Links keep their "#intro" as
+ * written; `findDocumentAnchor` looks the prefixed id up.
+ */
+export const DOCUMENT_ID_PREFIX = 'user-content-';
+
+// Attributes that name other elements of the document by their ids.
+const ID_LIST_ATTRIBUTES = new Set([
+  'for', 'headers', 'aria-activedescendant', 'aria-controls', 'aria-describedby', 'aria-details',
+  'aria-errormessage', 'aria-flowto', 'aria-labelledby', 'aria-owns',
+]);
+const LOCAL_URL_REFERENCE = /url\(\s*(['"]?)#/g;
+
+/** The value of an attribute that refers to ids of the document, with those ids prefixed as the ids themselves are. */
+function withPrefixedReferences(element: Element, attribute: string, value: string): string {
+  if (ID_LIST_ATTRIBUTES.has(attribute)) {
+    return value.split(/\s+/).filter(Boolean).map((id) => DOCUMENT_ID_PREFIX + id).join(' ');
+  }
+  // Inside a drawing, href="#shape" and fill="url(#gradient)" point at the
+  // drawing's own parts. Links ("a") keep their anchors as written.
+  const svgReference = (attribute === 'href' || attribute === 'xlink:href') && element.localName !== 'a';
+  if (svgReference && value.startsWith('#')) return `#${DOCUMENT_ID_PREFIX}${value.slice(1)}`;
+  return value.replace(LOCAL_URL_REFERENCE, `url($1#${DOCUMENT_ID_PREFIX}`);
+}
+
 let purifier: ReturnType<typeof DOMPurify> | undefined;
+// The document whose HTML is being sanitised; sanitising is synchronous.
+let sanitisedDocumentPath = '';
 
 function createPurifier(): ReturnType<typeof DOMPurify> {
   const instance = DOMPurify(window);
@@ -26,22 +65,62 @@ function createPurifier(): ReturnType<typeof DOMPurify> {
     }
   });
   instance.addHook('uponSanitizeAttribute', (node, data) => {
+    const element = node as Element;
+    const imageSrc = element.nodeName === 'IMG' && data.attrName === 'src';
+    if (imageSrc && !urlSchemeOf(data.attrValue)) {
+      // Images of raw HTML with a local path find their files as Markdown images do.
+      // A kept attribute is kept as it stands: write the new address now.
+      element.setAttribute('src', imageSource(data.attrValue, sanitisedDocumentPath));
+      data.attrValue = element.getAttribute('src')!;
+    }
     // Local images are served by the shell under its own scheme; only images may use it.
-    const localImage =
-      node.nodeName === 'IMG' && data.attrName === 'src' && data.attrValue.startsWith(ASSET_URL_PREFIX);
+    const localImage = imageSrc && data.attrValue.startsWith(ASSET_URL_PREFIX);
     // A formula's source is inert text, and trimming it would change the Markdown it turns back into.
     const formulaSource = data.attrName === 'data-latex';
     if (localImage || formulaSource) data.forceKeepAttr = true;
+    else data.attrValue = withPrefixedReferences(element, data.attrName, data.attrValue);
+  });
+  instance.addHook('afterSanitizeAttributes', (node) => {
+    if (node.localName !== 'a') return;
+    // Web, mail and phone links go to the system's handler, which the shell
+    // does for links that open a new window; no other link opens one.
+    const href = node.getAttribute('href') ?? node.getAttribute('xlink:href') ?? '';
+    if (classifyLink(href, '').kind === 'external') {
+      node.setAttribute('target', '_blank');
+      node.setAttribute('rel', 'noopener noreferrer');
+    } else {
+      node.removeAttribute('target');
+    }
   });
   return instance;
 }
 
-/** The one step between rendered Markdown and the page. */
-export function sanitizeRenderedHtml(html: string): string {
+/**
+ * The one step between rendered Markdown and the page. With the document's
+ * path, raw HTML images with relative paths are taken from its folder.
+ */
+export function sanitizeRenderedHtml(html: string, documentPath = ''): string {
   purifier ??= createPurifier();
-  return purifier.sanitize(html, CONFIG);
+  sanitisedDocumentPath = documentPath;
+  try {
+    return purifier.sanitize(html, CONFIG);
+  } finally {
+    sanitisedDocumentPath = '';
+  }
 }
 
-export function setRenderedHtml(container: Element, html: string): void {
-  container.innerHTML = sanitizeRenderedHtml(html);
+export function setRenderedHtml(container: Element, html: string, documentPath = ''): void {
+  container.innerHTML = sanitizeRenderedHtml(html, documentPath);
+}
+
+/** The element of a rendered document that "#fragment" points at, found inside `container`. */
+export function findDocumentAnchor(container: Element, fragment: string): Element | null {
+  if (!fragment) return null;
+  const wanted = new Set([DOCUMENT_ID_PREFIX + fragment]);
+  try {
+    wanted.add(DOCUMENT_ID_PREFIX + decodeURIComponent(fragment));
+  } catch {
+    // Not a valid escape: only the fragment as written can match.
+  }
+  return [...container.querySelectorAll('[id]')].find((element) => wanted.has(element.id)) ?? null;
 }
