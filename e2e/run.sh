@@ -33,9 +33,11 @@ cleanup() {
 trap cleanup EXIT
 
 # The program's data (local storage), caches and settings stay in this run's
-# folder; its dialogs are answered from a queue the tests fill.
+# folder; its dialogs are answered from a queue the tests fill, and the links
+# a click would open in the system's browser are written to a file instead.
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
 export INKPRESS_TEST_DIALOG_ANSWERS=$work/dialog-answers.jsonl
+export INKPRESS_TEST_OPENED_LINKS=$work/opened-links.txt
 : > "$INKPRESS_TEST_DIALOG_ANSWERS"
 
 port=$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); })')

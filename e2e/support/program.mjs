@@ -18,6 +18,7 @@ export const workFolder = required('INKPRESS_E2E_WORK');
 const serverUrl = required('INKPRESS_WEBDRIVER_URL');
 const program = required('INKPRESS_PROGRAM');
 const dialogAnswers = required('INKPRESS_TEST_DIALOG_ANSWERS');
+const openedLinks = required('INKPRESS_TEST_OPENED_LINKS');
 const artifacts = join(dirname(fileURLToPath(import.meta.url)), '..', 'artifacts');
 
 // Page-side helpers, defined in the page's own script world: a call through
@@ -107,6 +108,12 @@ export function dialogsAsked() {
   const log = `${dialogAnswers}.asked`;
   if (!existsSync(log)) return [];
   return readFileSync(log, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+// The addresses the program handed to the system's handler (see RecordedLinks), oldest first.
+export function linksOpened() {
+  if (!existsSync(openedLinks)) return [];
+  return readFileSync(openedLinks, 'utf8').split('\n').filter(Boolean);
 }
 
 // Saves a screenshot under e2e/artifacts once the page has drawn its latest

@@ -6,38 +6,14 @@ import { mkdtempSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, queueDialogAnswers, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
+import { chord, clickButton, exists, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
 
 let folder;
 before(() => {
   folder = mkdtempSync(join(workFolder, 'frame-'));
 });
 
-const text = (driver, selector) =>
-  driver.executeScript('const e = document.querySelector(arguments[0]); return e ? e.textContent : null;', selector);
-const exists = (driver, selector) => driver.executeScript('return document.querySelector(arguments[0]) !== null;', selector);
-const tabs = (driver) =>
-  driver.executeScript(
-    "return [...document.querySelectorAll('[role=tab]')].map((tab) => tab.querySelector('.tab-name').textContent + (tab.querySelector('.modified-mark') ? '*' : ''));",
-  );
 const title = (driver) => text(driver, '[data-testid="titlebar-title"]');
-
-async function waitFor(driver, condition, message, timeout = 10000) {
-  await driver.wait(async () => (await condition()) === true, timeout, message);
-}
-
-/** The frame replaces the splash screen about 3.8 s after the page loaded. */
-async function waitForFrame(driver) {
-  await waitFor(driver, () => exists(driver, '.app-frame'), 'the frame did not replace the splash screen');
-}
-
-async function chord(driver, ...keys) {
-  const actions = driver.actions();
-  const modifiers = keys.slice(0, -1);
-  for (const key of modifiers) actions.keyDown(key);
-  actions.sendKeys(keys.at(-1));
-  for (const key of modifiers.reverse()) actions.keyUp(key);
-  await actions.perform();
-}
 
 /** Presses a mouse button on an element, the way menu entries are chosen. */
 async function pressOn(driver, selector, label) {
@@ -47,11 +23,6 @@ async function pressOn(driver, selector, label) {
     selector,
     label,
   );
-}
-
-async function clickButton(driver, label) {
-  const button = await driver.findElement(By.xpath(`//button[normalize-space(.)='${label}']`));
-  await button.click();
 }
 
 const newTab = (driver) => driver.findElement(By.css('button[title="新建文件"]')).click();
