@@ -109,6 +109,47 @@ TEST(ChatReply, RepliesThatAreNotJsonFailWhateverTheStatus) {
   }
 }
 
+// A reply is held in memory whole, so a server that sends without end must not
+// fill it: past 16 MB the call fails, whether the length was announced or not.
+TEST(ChatReply, RepliesLargerThanSixteenMegabytesFail) {
+  constexpr std::size_t kLimit = std::size_t{16} << 20;
+  const std::string head = R"({"choices":[{"message":{"content":")";
+  const std::string tail = R"("}}]})";
+  auto body_of_size = [&](std::size_t size) { return head + std::string(size - head.size() - tail.size(), 'x') + tail; };
+  auto in_pieces = [](const std::string& body) {
+    ScriptedReply reply{200, ""};
+    for (std::size_t at = 0; at < body.size(); at += 1 << 20) reply.pieces.push_back(body.substr(at, 1 << 20));
+    return reply;
+  };
+
+  struct Case {
+    std::string what;
+    ScriptedReply reply;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"16 MB exactly, length announced", {200, body_of_size(kLimit)}, true},
+      {"16 MB exactly, chunked", in_pieces(body_of_size(kLimit)), true},
+      {"one byte more, length announced", {200, body_of_size(kLimit + 1)}, false},
+      {"one byte more, chunked", in_pieces(body_of_size(kLimit + 1)), false},
+      {"far more with an error status", {500, body_of_size(3 * kLimit)}, false},
+  };
+  RecordingServer server;
+  CommandCaller core;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.answer(c.reply);
+    const auto result = core.call("llm_chat", chat_args("openai", server.url("/v1")));
+    if (c.fits) {
+      ASSERT_TRUE(result.ok()) << result.error();
+      EXPECT_EQ((*result)["content"].get<std::string>().size(), kLimit - head.size() - tail.size());
+    } else {
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error(), "请求失败: 回复超过 16 MB，已停止接收");
+    }
+  }
+}
+
 TEST(ChatReply, RefusedConnectionFailsWithTheClientError) {
   RefusingPort nobody;
   CommandCaller core;

@@ -197,28 +197,38 @@ TEST_F(ChatRequest, EndpointThatIsNotAnAbsoluteHttpUrlFailsAndSendsNothing) {
       {host_and_port + "/v1", "请求失败: invalid URL \"" + host_and_port + "/v1/chat/completions\": "},
       {"ftp://127.0.0.1/v1", "请求失败: "},
       {"http://exa mple.com/v1", "请求失败: "},
+      {"http://me:pa55word@exa mple.com/v1", "请求失败: invalid URL \"http://***@exa mple.com/v1/chat/completions\": "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.endpoint);
     const auto result = core.call("llm_chat", chat("openai", c.endpoint));
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().rfind(c.error, 0), 0u) << result.error();
+    EXPECT_EQ(result.error().find("pa55word"), std::string::npos) << result.error();
   }
   EXPECT_TRUE(server.requests().empty());
 }
 
+// Credentials written into the endpoint ("user:password@") are the user's
+// secrets like the key: the line shows that they are there, never what they are.
 TEST_F(ChatRequest, DiagnosticLineNamesUrlAndModelButNeverTheKey) {
+  const std::string host_and_port = server.url().substr(std::string("http://").size());
   struct Case {
     std::string provider;
+    std::string endpoint;
     std::string line;
   };
   const Case cases[] = {
-      {"openai", "[llm_chat] POST " + server.url("/v1/chat/completions") + " model=m\n"},
-      {"anthropic", "[llm_chat] POST " + server.url("/v1/messages") + " model=m (Anthropic)\n"},
+      {"openai", server.url("/v1"), "[llm_chat] POST " + server.url("/v1/chat/completions") + " model=m\n"},
+      {"anthropic", server.url("/v1"), "[llm_chat] POST " + server.url("/v1/messages") + " model=m (Anthropic)\n"},
+      {"openai", "http://me:pa55word@" + host_and_port + "/v1",
+       "[llm_chat] POST http://***@" + host_and_port + "/v1/chat/completions model=m\n"},
+      {"anthropic", "http://sk-in-user-name@" + host_and_port + "/v1?q=a@b",
+       "[llm_chat] POST http://***@" + host_and_port + "/v1?q=a@b/messages model=m (Anthropic)\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.provider);
-    Json args = chat(c.provider, server.url("/v1"));
+    SCOPED_TRACE(c.provider + " " + c.endpoint);
+    Json args = chat(c.provider, c.endpoint);
     args["request"]["config"]["api_key"] = "sk-very-secret";
     ::testing::internal::CaptureStderr();
     const auto result = core.call("llm_chat", args);

@@ -93,12 +93,30 @@ void RecordingServer::handle(const httplib::Request& request, httplib::Response&
     script = script_;
   }
   const ScriptedReply reply = script ? script(recorded) : ScriptedReply{};
-  if (reply.delay.count() > 0) {
-    std::unique_lock lock(mutex_);
-    released_signal_.wait_for(lock, reply.delay, [this] { return released_; });
-  }
+  if (reply.delay.count() > 0) wait(reply.delay);
   response.status = reply.status;
-  response.set_content(reply.body, reply.content_type.c_str());
+  if (reply.pieces.empty())
+    response.set_content(reply.body, reply.content_type.c_str());
+  else
+    send_in_pieces(reply, response);
+}
+
+void RecordingServer::send_in_pieces(const ScriptedReply& reply, httplib::Response& response) {
+  response.set_chunked_content_provider(reply.content_type, [this, reply](std::size_t, httplib::DataSink& sink) {
+    for (std::size_t i = 0; i < reply.pieces.size(); ++i) {
+      if (i > 0 && reply.gap.count() > 0 && !wait(reply.gap)) return false;
+      if (!sink.write(reply.pieces[i].data(), reply.pieces[i].size())) return false;
+    }
+    if (reply.after == ScriptedReply::After::Hold) wait(std::chrono::minutes(5));
+    if (reply.after != ScriptedReply::After::Finish) return false;  // the connection closes mid-reply
+    sink.done();
+    return true;
+  });
+}
+
+bool RecordingServer::wait(std::chrono::milliseconds time) {
+  std::unique_lock lock(mutex_);
+  return !released_signal_.wait_for(lock, time, [this] { return released_; });
 }
 
 RefusingPort::RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace inkpress::testing {
@@ -29,11 +30,25 @@ struct RecordedRequest {
 };
 
 struct ScriptedReply {
-  int status = 200;
+  ScriptedReply(int status = 200, std::string body = "", std::string content_type = "application/json",
+                std::chrono::milliseconds delay = {})
+      : status(status), body(std::move(body)), content_type(std::move(content_type)), delay(delay) {}
+
+  int status;
   std::string body;
-  std::string content_type = "application/json";
+  std::string content_type;
   // Held back this long, or until the server goes away.
-  std::chrono::milliseconds delay{0};
+  std::chrono::milliseconds delay;
+
+  // When not empty, these are sent instead of `body`, chunked (no length
+  // announced), each written on its own `gap` after the one before.
+  std::vector<std::string> pieces;
+  std::chrono::milliseconds gap{0};
+  // What happens after the last piece: the reply ends properly, the
+  // connection is dropped without ending it, or it stays open without a word
+  // until the server goes away.
+  enum class After { Finish, Drop, Hold };
+  After after = After::Finish;
 };
 
 class RecordingServer {
@@ -57,6 +72,9 @@ class RecordingServer {
 
  private:
   void handle(const httplib::Request& request, httplib::Response& response);
+  void send_in_pieces(const ScriptedReply& reply, httplib::Response& response);
+  // Waits `time` or until the server goes away; false when it went away.
+  bool wait(std::chrono::milliseconds time);
 
   httplib::Server server_;
   int port_ = 0;

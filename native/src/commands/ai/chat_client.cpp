@@ -8,9 +8,10 @@
 namespace inkpress::ai {
 namespace {
 
-// The key travels in a header only; this line names where the request goes.
+// The key travels in a header only; this line names where the request goes,
+// without any credentials written into the endpoint.
 void log_request(const WireRequest& wire, const AiConfig& config, WireFormat format) {
-  std::string line = "[llm_chat] POST " + wire.url + " model=" + config.model;
+  std::string line = "[llm_chat] POST " + without_credentials(wire.url) + " model=" + config.model;
   if (format == WireFormat::Anthropic) line += " (Anthropic)";
   line += '\n';
   std::fputs(line.c_str(), stderr);  // one write, so lines of concurrent calls stay whole
