@@ -26,6 +26,8 @@ std::vector<Command> command_table() {
       command("llm_get_providers", InCall, ai::llm_get_providers, {}),
       command("llm_chat", Background, ai::llm_chat, {"request"}),
       command("llm_test_connection", Background, ai::llm_test_connection, {"config"}),
+      command("llm_chat_stream", Background, ai::llm_chat_stream, {"request", "streamId"}),
+      command("llm_chat_stop", InCall, ai::llm_chat_stop, {"streamId"}),
   };
 }
 

@@ -214,24 +214,32 @@ TEST_F(ChatRequest, EndpointThatIsNotAnAbsoluteHttpUrlFailsAndSendsNothing) {
 TEST_F(ChatRequest, DiagnosticLineNamesUrlAndModelButNeverTheKey) {
   const std::string host_and_port = server.url().substr(std::string("http://").size());
   struct Case {
+    std::string command;
     std::string provider;
     std::string endpoint;
     std::string line;
   };
   const Case cases[] = {
-      {"openai", server.url("/v1"), "[llm_chat] POST " + server.url("/v1/chat/completions") + " model=m\n"},
-      {"anthropic", server.url("/v1"), "[llm_chat] POST " + server.url("/v1/messages") + " model=m (Anthropic)\n"},
-      {"openai", "http://me:pa55word@" + host_and_port + "/v1",
+      {"llm_chat", "openai", server.url("/v1"), "[llm_chat] POST " + server.url("/v1/chat/completions") + " model=m\n"},
+      {"llm_chat", "anthropic", server.url("/v1"),
+       "[llm_chat] POST " + server.url("/v1/messages") + " model=m (Anthropic)\n"},
+      {"llm_chat", "openai", "http://me:pa55word@" + host_and_port + "/v1",
        "[llm_chat] POST http://***@" + host_and_port + "/v1/chat/completions model=m\n"},
-      {"anthropic", "http://sk-in-user-name@" + host_and_port + "/v1?q=a@b",
+      {"llm_chat", "anthropic", "http://sk-in-user-name@" + host_and_port + "/v1?q=a@b",
        "[llm_chat] POST http://***@" + host_and_port + "/v1?q=a@b/messages model=m (Anthropic)\n"},
+      {"llm_chat_stream", "openai", "http://me:pa55word@" + host_and_port + "/v1",
+       "[llm_chat_stream] POST http://***@" + host_and_port + "/v1/chat/completions model=m\n"},
+      {"llm_chat_stream", "anthropic", server.url("/v1"),
+       "[llm_chat_stream] POST " + server.url("/v1/messages") + " model=m (Anthropic)\n"},
   };
+  int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.provider + " " + c.endpoint);
+    SCOPED_TRACE(c.command + " " + c.provider + " " + c.endpoint);
     Json args = chat(c.provider, c.endpoint);
     args["request"]["config"]["api_key"] = "sk-very-secret";
+    if (c.command == "llm_chat_stream") args["streamId"] = "diagnostic-" + std::to_string(++n);
     ::testing::internal::CaptureStderr();
-    const auto result = core.call("llm_chat", args);
+    const auto result = core.call(c.command, args);
     const std::string written = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(written, c.line);

@@ -3,13 +3,49 @@
 // Calls the core's commands the way the window does: by name, with JSON
 // arguments, through the router and its task pool.
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/command_table.hpp"
 #include "support/calls.hpp"
 
 namespace inkpress::testing {
+
+struct SentEvent {
+  std::string name;
+  Json payload;
+};
+
+// Keeps every event the commands send, in order.
+class EventLog final : public EventSink {
+ public:
+  void emit(std::string_view name, const Json& payload) noexcept override {
+    std::lock_guard lock(mutex_);
+    events_.push_back({std::string(name), payload});
+    arrived_.notify_all();
+  }
+
+  std::vector<SentEvent> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+  // Waits until `count` events have arrived; false when they did not within 10 s.
+  bool wait_for(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return events_.size() >= count; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable arrived_;
+  std::vector<SentEvent> events_;
+};
 
 class CommandCaller {
  public:
@@ -17,9 +53,10 @@ class CommandCaller {
   std::future<Result<Json>> start(const std::string& name, Json args) {
     return start_call(router_, name, std::move(args));
   }
+  const EventLog& events() const { return events_; }
 
  private:
-  NullEventSink events_;
+  EventLog events_;
   TaskPool pool_;
   Router router_{command_table(), events_, pool_};
 };

@@ -1,13 +1,36 @@
 #pragma once
 
 // The AI assistant's commands.
+//
+// Streaming. `llm_chat_stream` (arguments `request`: ChatRequest, `streamId`:
+// a string the caller picks, fresh for each request) sends the conversation
+// like `llm_chat` but asks for a streamed reply. While it runs, each new piece
+// of reply text arrives as the event "llm:chat-delta" with the payload
+// {"stream_id": <streamId>, "delta": <text>}; the pieces, in order, add up to
+// the reply. The call answers a ChatStreamResult {success, content, error,
+// stopped} when the request ends:
+//   - the whole reply arrived: success true, content the reply (the same text
+//     `llm_chat` would give), error null;
+//   - `llm_chat_stop` ended it: stopped true, content what arrived before;
+//   - it failed after the reply began: success false, content what arrived,
+//     error what failed;
+//   - the provider answered with an error status: success false, content
+//     null, error as in `llm_chat`.
+// Failures before the provider answers (no connection, bad endpoint, a reply
+// that is not JSON) fail the call with the same texts as `llm_chat`.
+// `llm_chat_stop` (argument `streamId`) ends that request at once, also when
+// the stop overtakes the start of the request; it answers null.
 
+#include <string>
 #include <vector>
 
 #include "commands/ai/ai_records.hpp"
+#include "lib/event_sink.hpp"
 #include "lib/result.hpp"
 
 namespace inkpress::ai {
+
+inline constexpr const char* kChatDeltaEvent = "llm:chat-delta";
 
 Result<std::vector<ProviderInfo>> llm_get_providers();
 
@@ -17,5 +40,9 @@ Result<ChatResponse> llm_chat(const ChatRequest& request);
 // Asks for a short greeting in the OpenAI-compatible format, whatever the
 // provider; any 2xx answer counts as a working connection.
 Result<ChatResponse> llm_test_connection(const AiConfig& config);
+
+Result<ChatStreamResult> llm_chat_stream(EventSink& events, const ChatRequest& request, const std::string& stream_id);
+
+Status llm_chat_stop(const std::string& stream_id);
 
 }  // namespace inkpress::ai

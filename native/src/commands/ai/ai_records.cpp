@@ -28,6 +28,13 @@ void to_json(Json& out, const ChatResponse& response) {
   out = Json{{"success", response.success}, {"content", or_null(response.content)}, {"error", or_null(response.error)}};
 }
 
+void to_json(Json& out, const ChatStreamResult& result) {
+  out = Json{{"success", result.success},
+             {"content", or_null(result.content)},
+             {"error", or_null(result.error)},
+             {"stopped", result.stopped}};
+}
+
 }  // namespace inkpress::ai
 
 namespace inkpress::decode {

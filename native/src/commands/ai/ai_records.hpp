@@ -59,10 +59,22 @@ struct ChatResponse {
   std::optional<std::string> error;
 };
 
+// A streamed chat's answer. `content` is the text that arrived: the whole
+// reply on success, what came before a stop or a failure otherwise, and null
+// when the provider answered with an error status instead of a reply.
+// `error` says what failed; `stopped` is set when a stop ended the request.
+struct ChatStreamResult {
+  bool success = false;
+  std::optional<std::string> content;
+  std::optional<std::string> error;
+  bool stopped = false;
+};
+
 void to_json(Json& out, const ModelInfo& model);
 void to_json(Json& out, const ProviderInfo& provider);
 void to_json(Json& out, const ChatMessage& message);
 void to_json(Json& out, const ChatResponse& response);
+void to_json(Json& out, const ChatStreamResult& result);
 
 }  // namespace inkpress::ai
 
