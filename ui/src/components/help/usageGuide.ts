@@ -1,5 +1,6 @@
-// The usage guide shown by "使用说明". Its chord column is text only: the keys
-// themselves follow the key bindings.
+// The usage guide shown by "使用说明". The chords it prints where they differ
+// from the menus' are bound as well (see KEY_BINDINGS), except its "重置缩放
+// Ctrl+0", which the paragraph command holds.
 export const USAGE_GUIDE = `# Inkpress 使用说明
 
 ## 简介
