@@ -173,6 +173,7 @@ describe('ids a document makes', () => {
     ['a heading "Root"', '# Root', ['user-content-root']],
     ['raw HTML taking the program\'s ids', '<div id="portal-root">x</div><span id="root">y</span>', ['user-content-portal-root', 'user-content-root']],
     ['footnotes', 'a[^1]\n\n[^1]: note', ['user-content-fnref1', 'user-content-fn1']],
+    ['an id already carrying the prefix (as written for other sites)', '<p id="user-content-x">x</p>', ['user-content-x']],
   ])('%s are prefixed', (_, markdown, ids) => {
     expect(idsOf(sanitizeRenderedHtml(parseMarkdown(markdown)))).toEqual(ids);
   });
@@ -193,7 +194,7 @@ describe('ids a document makes', () => {
       '<svg><defs><linearGradient id="g"></linearGradient><linearGradient href="#g"></linearGradient>',
       '<path id="dot" d="M0 0"/></defs><rect fill="url(#g)" clip-path="url(\'#g\')"/>',
       '<text><textPath xlink:href="#dot">x</textPath></text></svg>',
-      '<label for="box">x</label><p aria-describedby="a b">y</p><a href="#dot">link</a>',
+      '<label for="box">x</label><p aria-describedby="a user-content-b">y</p><a href="#dot">link</a>',
     ].join('');
     const clean = htmlToElement(sanitizeRenderedHtml(html));
     expect(clean.querySelector('rect')?.getAttribute('fill')).toBe('url(#user-content-g)');
@@ -219,6 +220,7 @@ describe('ids a document makes', () => {
     const container = htmlToElement(sanitizeRenderedHtml('<h2 id="中文">x</h2>'));
     expect(findDocumentAnchor(container, '%E4%B8%AD%E6%96%87')?.tagName).toBe('H2');
     expect(findDocumentAnchor(container, '中文')?.tagName).toBe('H2');
+    expect(findDocumentAnchor(container, 'user-content-中文')?.tagName).toBe('H2');
     expect(findDocumentAnchor(container, 'nowhere')).toBeNull();
     expect(findDocumentAnchor(container, '')).toBeNull();
   });

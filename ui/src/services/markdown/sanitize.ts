@@ -34,23 +34,28 @@ const CONFIG: Config = {
  */
 export const DOCUMENT_ID_PREFIX = 'user-content-';
 
+/** The id an element of a document gets for the id it was written with; one already prefixed keeps it. */
+function documentId(written: string): string {
+  return written.startsWith(DOCUMENT_ID_PREFIX) ? written : DOCUMENT_ID_PREFIX + written;
+}
+
 // Attributes that name other elements of the document by their ids.
 const ID_LIST_ATTRIBUTES = new Set([
   'for', 'headers', 'aria-activedescendant', 'aria-controls', 'aria-describedby', 'aria-details',
   'aria-errormessage', 'aria-flowto', 'aria-labelledby', 'aria-owns',
 ]);
-const LOCAL_URL_REFERENCE = /url\(\s*(['"]?)#/g;
+const LOCAL_URL_REFERENCE = /url\(\s*(['"]?)#([^)'"\s]*)/g;
 
 /** The value of an attribute that refers to ids of the document, with those ids prefixed as the ids themselves are. */
 function withPrefixedReferences(element: Element, attribute: string, value: string): string {
   if (ID_LIST_ATTRIBUTES.has(attribute)) {
-    return value.split(/\s+/).filter(Boolean).map((id) => DOCUMENT_ID_PREFIX + id).join(' ');
+    return value.split(/\s+/).filter(Boolean).map(documentId).join(' ');
   }
   // Inside a drawing, href="#shape" and fill="url(#gradient)" point at the
   // drawing's own parts. Links ("a") keep their anchors as written.
   const svgReference = (attribute === 'href' || attribute === 'xlink:href') && element.localName !== 'a';
-  if (svgReference && value.startsWith('#')) return `#${DOCUMENT_ID_PREFIX}${value.slice(1)}`;
-  return value.replace(LOCAL_URL_REFERENCE, `url($1#${DOCUMENT_ID_PREFIX}`);
+  if (svgReference && value.startsWith('#')) return `#${documentId(value.slice(1))}`;
+  return value.replace(LOCAL_URL_REFERENCE, (_match, quote: string, id: string) => `url(${quote}#${documentId(id)}`);
 }
 
 let purifier: ReturnType<typeof DOMPurify> | undefined;
@@ -116,9 +121,9 @@ export function setRenderedHtml(container: Element, html: string, documentPath =
 /** The element of a rendered document that "#fragment" points at, found inside `container`. */
 export function findDocumentAnchor(container: Element, fragment: string): Element | null {
   if (!fragment) return null;
-  const wanted = new Set([DOCUMENT_ID_PREFIX + fragment]);
+  const wanted = new Set([documentId(fragment)]);
   try {
-    wanted.add(DOCUMENT_ID_PREFIX + decodeURIComponent(fragment));
+    wanted.add(documentId(decodeURIComponent(fragment)));
   } catch {
     // Not a valid escape: only the fragment as written can match.
   }
