@@ -104,6 +104,12 @@ export function queueDialogAnswers(...answers) {
   appendFileSync(dialogAnswers, answers.map((answer) => JSON.stringify(answer) + '\n').join(''));
 }
 
+// How many queued answers no dialog has taken yet. A dialog records what it
+// was asked before it takes its answer: wait for this before queueing more.
+export function dialogAnswersLeft() {
+  return readFileSync(dialogAnswers, 'utf8').split('\n').filter(Boolean).length;
+}
+
 export function dialogsAsked() {
   const log = `${dialogAnswers}.asked`;
   if (!existsSync(log)) return [];

@@ -8,7 +8,7 @@ import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { startProgram, queueDialogAnswers, dialogsAsked, linksOpened, screenshot, workFolder } from '../support/program.mjs';
+import { startProgram, queueDialogAnswers, dialogAnswersLeft, dialogsAsked, linksOpened, screenshot, workFolder } from '../support/program.mjs';
 import { chord, clickButton, exists, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
 
 // A 1 × 1 PNG picture.
@@ -149,7 +149,8 @@ test('files from elsewhere are saved as they were', async (t) => {
 
     queueDialogAnswers(false);
     await chord(driver, Key.CONTROL, 's');
-    await waitFor(driver, () => dialogsAsked().at(-1)?.dialog === 'message', 'no question before saving');
+    await waitFor(driver, () => dialogAnswersLeft() === 0, 'no question before saving');
+    assert.equal(dialogsAsked().at(-1).dialog, 'message');
     assert.match(dialogsAsked().at(-1).message, /"latin1\.md" 不是 UTF-8 文件/);
     assert.deepEqual(readFileSync(path), latin1);
 
