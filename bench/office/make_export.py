@@ -9,15 +9,21 @@ Writes document.md, export.commands (for run_commands) and nothing.commands
 (as many starts of the do-nothing program)."""
 
 import os
+import random
 import sys
 
 ELEMENTS = 1000
-WORDS = ("ink", "press", "paper", "margin", "quire", "folio", "serif", "kern", "leading", "gutter",
-         "稿纸", "排版", "段落", "标题")
+WORDS = ("ink", "press", "paper", "margin", "quire", "folio", "serif", "kern", "leading", "gutter", "recto",
+         "verso", "colophon", "signature", "binding", "spine", "imprint", "edition", "proof", "galley", "widow",
+         "orphan", "ligature", "ascender", "descender", "baseline", "em", "en", "pica", "point", "ream", "sheet",
+         "稿纸", "排版", "段落", "标题", "页边", "装订", "校对", "版心")
+# The same words on every run; drawn at random so that the document packs
+# about as well as real prose does.
+choose = random.Random(15).choice
 
 
 def sentence(n, length):
-    return " ".join(WORDS[(n * 7 + k * 3) % len(WORDS)] for k in range(length))
+    return " ".join(choose(WORDS) for _ in range(length))
 
 
 def document():

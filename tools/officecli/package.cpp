@@ -21,6 +21,9 @@ constexpr std::size_t kMaxArchiveBytes = std::size_t{1} << 30;
 constexpr std::uint64_t kMaxPartBytes = std::uint64_t{256} << 20;
 constexpr std::size_t kMaxUnpackedBytes = std::size_t{512} << 20;
 constexpr std::uint64_t kMaxEntries = 65535;
+// A smaller hash table than zlib's default costs a little size on XML but
+// spares the memory a short-lived process pays for in page faults.
+constexpr int kDeflateMemoryLevel = 5;
 
 std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
 
@@ -145,6 +148,13 @@ std::string Package::read(const std::string& part) const {
   return bytes;
 }
 
+std::size_t Package::size(const std::string& part) const {
+  const auto name = find(part);
+  if (!name) return 0;
+  if (auto written = written_.find(*name); written != written_.end()) return written->second.size();
+  return static_cast<std::size_t>(entry(*name)->info.uncompressed_size);
+}
+
 void Package::write(const std::string& part, std::string bytes) {
   const auto existing = find(part);
   const std::string name = existing ? *existing : part;
@@ -154,6 +164,9 @@ void Package::write(const std::string& part, std::string bytes) {
 
 void Package::save() const {
   MemoryFile output;
+  std::size_t expected = archive_->bytes.size() + 4096;
+  for (const auto& [name, bytes] : written_) expected += bytes.size() / 4;
+  output.bytes.reserve(expected);
   zlib_filefunc64_def functions = memory_file_functions(output);
   zipFile writer = zipOpen2_64(path_.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
   if (!writer) throw ToolError("Cannot write " + in_quotes(path_) + ": the zip writer failed to start");
@@ -165,8 +178,8 @@ void Package::save() const {
     // Level 1: most of the size gain of deflate for a fraction of its time,
     // which matters when the same document is rewritten once per element.
     const int large = bytes.size() >= 0xffffffffu;
-    if (zipOpenNewFileInZip64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, large) !=
-            ZIP_OK ||
+    if (zipOpenNewFileInZip4_64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 0,
+                                -MAX_WBITS, kDeflateMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, large) != ZIP_OK ||
         zipWriteInFileInZip(writer, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
         zipCloseFileInZip(writer) != ZIP_OK)
       throw failed(name);

@@ -37,6 +37,9 @@ class Package {
   // to more than a document can reasonably hold (a zip bomb).
   std::string read(const std::string& part) const;
 
+  // The unpacked size of a part as stored (0 when it is missing).
+  std::size_t size(const std::string& part) const;
+
   // Replaces a part or adds a new one.
   void write(const std::string& part, std::string bytes);
 

@@ -201,7 +201,7 @@ struct SlidePart {
     set(extent, "cy", std::to_string(props.find("height") ? length_emu("height", *props.find("height")) : default_height));
   }
 
-  void save(Package& package) { package.write(part, xml_text(xml)); }
+  void save(Package& package) { package.write(part, xml_text(xml, package.size(part))); }
 };
 
 std::string alignment(const std::string& value) {

@@ -67,7 +67,7 @@ void add_to_word(Package& package, const std::string& parent, const Request& req
     }
     append_run_text(run, w, text);
   }
-  package.write(part, xml_text(xml));
+  package.write(part, xml_text(xml, package.size(part)));
 }
 
 }  // namespace officecli

@@ -123,7 +123,7 @@ struct SheetPart {
 
   void save(Package& package) {
     update_dimension();
-    package.write(part, xml_text(xml));
+    package.write(part, xml_text(xml, package.size(part)));
   }
 };
 

@@ -30,12 +30,13 @@ void load_part(pugi::xml_document& document, const Package& package, const std::
   load_xml(document, package.read(part), "part '" + part + "' of '" + package.path() + "'");
 }
 
-std::string xml_text(const pugi::xml_document& document) {
+std::string xml_text(const pugi::xml_document& document, std::size_t expected_size) {
   // A part read in another encoding is written as UTF-8; its declaration must say so.
   for (auto node : document.children())
     if (node.type() == pugi::node_declaration && node.attribute("encoding"))
       node.attribute("encoding").set_value("UTF-8");
   StringWriter writer;
+  writer.text.reserve(expected_size + expected_size / 8 + 4096);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return std::move(writer.text);
 }

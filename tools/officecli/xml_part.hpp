@@ -18,7 +18,8 @@ void load_part(pugi::xml_document& document, const Package& package, const std::
 void load_xml(pugi::xml_document& document, std::string_view bytes, const std::string& where);
 
 // The document as UTF-8 text, byte for byte as parsed apart from the changes.
-std::string xml_text(const pugi::xml_document& document);
+// `expected_size` (the size it was read at) spares growing the text step by step.
+std::string xml_text(const pugi::xml_document& document, std::size_t expected_size = 0);
 
 // A name without its namespace prefix: readers match on these, since other
 // programs choose other prefixes.
