@@ -9,6 +9,7 @@
 
 #include "platform/file_descriptor.hpp"
 #include "platform/os_error.hpp"
+#include "platform/regular_file.hpp"
 
 namespace inkpress::platform {
 namespace fs = std::filesystem;
@@ -61,14 +62,13 @@ bool is_directory(const fs::path& path) {
 }
 
 Result<std::string> read_whole_file(const fs::path& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return fail(last_os_error_text());
-  struct stat info {};
+  auto file = open_regular_file(path.c_str());
+  if (!file) return file.failure();
   std::string content;
-  if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+  if (file->info.st_size > 0) content.reserve(static_cast<std::size_t>(file->info.st_size));
   char buffer[1 << 16];
   for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    ssize_t got = ::read(file->fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(last_os_error_text());

@@ -17,7 +17,8 @@ bool is_directory(const std::filesystem::path& path);
 // Writes all of `bytes` to an open descriptor; false with errno set on failure.
 bool write_all(int fd, std::string_view bytes);
 
-// Reads a whole file. On failure the error text is the system's ("... (os error N)").
+// Reads a whole regular file; anything else is refused (see open_regular_file).
+// On failure the error text is the system's ("... (os error N)").
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 
 // Replaces the file's content atomically: the bytes go to a temporary file in

@@ -2,8 +2,11 @@
 // the answer on standard output or standard error, the exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,72 @@ TEST(Cli, PrintsTheResultOrTheErrorWithTheExitStatus) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(testing::read_bytes(dir / "b.md"), "x");
+}
+
+// Folders and files as real disks hold them, through the program as a user
+// runs it: each command answers, nothing blocks, and each file is reported
+// and rewritten once.
+TEST(Cli, HostileFilesAndFolders) {
+  namespace fs = std::filesystem;
+  testing::TempFolder dir;  // where run_cli keeps the output
+  testing::TempFolder tree;
+  tree.write("notes/a.md", "ink\nInk and INK\n");
+  fs::create_directory_symlink("notes", tree.path() / "alias");
+  fs::create_hard_link(tree.path() / "notes/a.md", tree.path() / "hard.md");
+  tree.write("odd\xff/b.md", "ink\n");
+  ASSERT_EQ(::mkfifo((tree / "pipe.md").c_str(), 0600), 0);
+  tree.write("huge.md", "ink\n");
+  fs::resize_file(tree.path() / "huge.md", std::uintmax_t{64} << 30);
+  tree.write("cafe/c.md", "Un CAFÉ ici et un café\n");
+  tree.write("line/d.md", std::string(30000, 'i') + "nk");
+
+  // search_in_files, or replace_in_files when `with` is given, any case.
+  auto run = [&](const std::string& folder, const std::string& query, std::optional<std::string> with = {}) {
+    Json args = {{"directory", tree / folder},
+                 {"options", {{"query", query}, {"case_sensitive", false}, {"whole_word", false},
+                              {"extensions", Json::array()}}}};
+    if (with) args["replaceText"] = *with;
+    return std::string(with ? "call replace_in_files " : "call search_in_files ") + shell_quote(args.dump());
+  };
+  struct Case {
+    std::string name;
+    std::string arguments;
+    int status;
+    std::size_t files, matches;  // in the answer of a search or replace
+    std::string err;             // standard error, when the command fails
+  };
+  const Case cases[] = {
+      {"a FIFO is refused, not waited on", "call read_file " + shell_quote(Json{{"path", tree / "pipe.md"}}.dump()), 1,
+       0, 0, "Failed to read file '" + tree / "pipe.md" + "': Not a regular file\n"},
+      {"a device is refused, not read forever", R"(call read_file '{"path": "/dev/zero"}')", 1, 0, 0,
+       "Failed to read file '/dev/zero': Not a regular file\n"},
+      // notes/a.md (also alias/a.md and hard.md), odd\xff/b.md and line/d.md;
+      // the huge file is passed over.
+      {"links, a FIFO, a huge file, a name that is not UTF-8", run("", "ink"), 0, 3, 5, ""},
+      {"any case beyond ASCII", run("cafe", "café"), 0, 1, 2, ""},
+      {"a long line", run("line", "i"), 0, 1, 100, ""},
+      {"replace of each occurrence once", run("cafe", "café", "chocolat"), 0, 1, 2, ""},
+      {"replace stops before writing at a file too large",  run("", "ink", "pen"), 1, 0, 0,
+       "Failed to read '" + tree / "huge.md" + "': File too large (os error 27)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun result = run_cli(dir, c.arguments);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    if (c.status != 0) {
+      // Events come first on standard error; the error text is its last line.
+      EXPECT_TRUE(result.err.ends_with(c.err)) << result.err.substr(result.err.size() > 2000 ? result.err.size() - 2000 : 0);
+      continue;
+    }
+    const Json found = Json::parse(result.out);
+    std::size_t matches = 0;
+    for (const auto& file : found) matches += file.at("matches").size();
+    EXPECT_EQ(found.size(), c.files) << result.out.substr(0, 2000);
+    EXPECT_EQ(matches, c.matches);
+  }
+  EXPECT_EQ(testing::read_bytes(tree / "cafe/c.md"), "Un chocolat ici et un chocolat\n");
+  EXPECT_EQ(testing::read_bytes(tree / "notes/a.md"), "ink\nInk and INK\n");
+  EXPECT_EQ(testing::read_bytes(tree / "odd\xff/b.md"), "ink\n");
 }
 
 TEST(Cli, WritesEveryEventAsOneJsonLineOnStandardError) {

@@ -60,6 +60,10 @@ TEST_F(FileCommands, ReadingGivesTheBytesAsStoredOrSaysWhy) {
   const auto empty = dir.write("empty.md", "");
   const auto latin1 = dir.write("latin1.txt", "caf\xE9");
   const auto missing = dir / "missing.md";
+  // Neither waits for a writer nor reads without end.
+  const auto fifo = dir / "fifo.md";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = "/dev/zero";
   for (const char* command : {"read_file", "read_file_content"}) {
     check({
         {command, {{"path", crlf}}, Json("\xEF\xBB\xBFline\r\nnext\r\n"), ""},
@@ -67,6 +71,8 @@ TEST_F(FileCommands, ReadingGivesTheBytesAsStoredOrSaysWhy) {
         {command, {{"path", latin1}}, {}, "Failed to read file '" + latin1 + "': stream did not contain valid UTF-8"},
         {command, {{"path", missing}}, {}, "Failed to read file '" + missing + "': No such file or directory (os error 2)"},
         {command, {{"path", dir.str()}}, {}, "Failed to read file '" + dir.str() + "': Is a directory (os error 21)"},
+        {command, {{"path", fifo}}, {}, "Failed to read file '" + fifo + "': Not a regular file"},
+        {command, {{"path", zero}}, {}, "Failed to read file '" + zero + "': Not a regular file"},
         {command, Json::object(), {}, std::string("command ") + command + " missing required key path"},
     });
   }

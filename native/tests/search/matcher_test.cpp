@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "commands/search/text_case.hpp"
+#include "reference_search.hpp"
 
 namespace inkpress::search {
 namespace {
 
-using Found = std::tuple<std::uint32_t, std::size_t, std::size_t>;  // line, start, end
+using reference::Found;
 
 std::vector<Found> flatten(const std::vector<LineMatches>& lines) {
   std::vector<Found> out;
@@ -49,18 +50,20 @@ TEST(SearchMatcher, ReportsByteRangesInTheLine) {
       {"case matters", "Hello hello", options("hello", kExact), {{1, 6, 11}}},
       {"ASCII case ignored", "say HELLO", options("Hello", kAnyCase), {{1, 4, 9}}},
       {"folding covers letters only", "a@b a`b", options("A@B", kAnyCase), {{1, 0, 3}}},
-      // The located range must hold the query ignoring ASCII case; Ä is not ä.
-      {"lowered beyond ASCII is 0-0", "Ärger x", options("ärger", kAnyCase), {{1, 0, 0}}},
-      // Both finds point at the first place holding the query as typed.
-      {"first place holding the query", "Un CAFÉ ici et un café", options("café", kAnyCase), {{1, 19, 24}, {1, 19, 24}}},
+      // Each occurrence is reported at the characters it was lowered from.
+      {"lowered beyond ASCII", "Ärger x", options("ärger", kAnyCase), {{1, 0, 6}}},
+      {"each at its own place", "Un CAFÉ ici et un café", options("café", kAnyCase), {{1, 3, 8}, {1, 19, 24}}},
       // Ⱥ (2 bytes) lowers to ⱥ (3 bytes), so the lowered offsets are off by 2.
       {"lowering changed lengths", "ȺȺ hello", options("HELLO", kAnyCase), {{1, 5, 10}}},
-      {"lowers to ASCII (Kelvin sign)", "abc\nx" + kKelvin + "y\n", options("k", kAnyCase), {{2, 0, 0}}},
-      {"lowers to ASCII (dotted I)", "İ", options("i", kAnyCase), {{1, 0, 0}}},
-      {"final sigma lowers in context", "ΑΣ x", options("ς", kAnyCase), {{1, 0, 0}}},
+      {"lengths changed, overlapping", "Ⱥaaaa", options("AA", kAnyCase), {{1, 2, 4}, {1, 3, 5}, {1, 4, 6}}},
+      {"lowers to ASCII (Kelvin sign)", "abc\nx" + kKelvin + "y\n", options("k", kAnyCase), {{2, 1, 4}}},
+      // İ lowers to i and a combining dot: a match of either part is the whole İ.
+      {"lowers to ASCII (dotted I)", "İstanbul is", options("i", kAnyCase), {{1, 0, 2}, {1, 10, 11}}},
+      {"part of a lowered character", "xİ", options("\u0307", kAnyCase), {{1, 1, 3}}},
+      {"final sigma lowers in context", "ΑΣ x", options("ς", kAnyCase), {{1, 2, 4}}},
       {"query lowered beyond ASCII", "Straße STRASSE", options("STRAßE", kAnyCase), {{1, 0, 7}}},
       {"no ASCII in the query", "中文 中文", options("中文", kAnyCase), {{1, 0, 6}, {1, 7, 13}}},
-      {"no part of the query to look for first", "ÄÄ ä", options("ä", kAnyCase), {{1, 5, 7}, {1, 5, 7}, {1, 5, 7}}},
+      {"no part of the query to look for first", "ÄÄ ä", options("ä", kAnyCase), {{1, 0, 2}, {1, 2, 4}, {1, 5, 7}}},
       {"\\r\\n is a terminator", "ab\r\ncd", options("b\r", kExact), {}},
       {"a lone \\r is text", "ab\rcd\r", options("d\r", kExact), {{1, 4, 6}}},
       {"a \\n in the query never matches", "a\nb", options("a\nb", kExact), {}},
@@ -116,57 +119,12 @@ TEST(SearchMatcher, FileBytesThatAreNotUtf8HaveNoMatches) {
   EXPECT_EQ(flatten(matcher.find_in_file("x\nHello")), (std::vector<Found>{{2, 0, 5}}));
 }
 
-// The rules applied one line at a time with no shortcuts: what the matcher
-// must agree with whatever its fast paths do.
-std::vector<Found> reference_matches(std::string_view text, const SearchOptions& o) {
-  std::vector<Found> out;
-  if (o.query.empty()) return out;
-  const std::string needle = o.case_sensitive ? o.query : lower_case(o.query);
-  std::uint32_t number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    const bool terminated = end != std::string_view::npos;
-    if (!terminated) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (terminated && line.ends_with('\r')) line.remove_suffix(1);
-    start = end + 1;
-    ++number;
-    const std::string searched = o.case_sensitive ? std::string(line) : lower_case(line);
-    for (std::size_t from = 0, p; (p = searched.find(needle, from)) != std::string::npos;
-         from = p + utf8_length(static_cast<unsigned char>(searched[p]))) {
-      const std::size_t e = p + needle.size();
-      auto word = [&](std::size_t i) { return is_ascii_word_byte(static_cast<unsigned char>(searched[i])); };
-      if (o.whole_word && ((p > 0 && word(p - 1)) || (e < searched.size() && word(e)))) continue;
-      if (o.case_sensitive) {
-        out.emplace_back(number, p, e);
-        continue;
-      }
-      auto holds_query = [&](std::size_t i) {
-        auto boundary = [&](std::size_t k) { return k == line.size() || !is_continuation_byte(line[k]); };
-        return i + o.query.size() <= line.size() && boundary(i) && boundary(i + o.query.size()) &&
-               equals_ignoring_ascii_case(line.substr(i, o.query.size()), o.query);
-      };
-      if (e <= line.size() && o.query.size() == needle.size() && holds_query(p)) {
-        out.emplace_back(number, p, e);
-        continue;
-      }
-      Found located{number, 0, 0};
-      for (std::size_t i = 0; i < line.size(); i += utf8_length(static_cast<unsigned char>(line[i]))) {
-        if (holds_query(i)) {
-          located = {number, i, i + o.query.size()};
-          break;
-        }
-      }
-      out.push_back(located);
-    }
-  }
-  return out;
-}
-
 TEST(SearchMatcher, AgreesWithTheLineByLineRulesOnRandomText) {
+  // Letters whose lowering changes their length or leaves ASCII behind, and
+  // signs that lower to the same letter as another character.
   const std::vector<std::string> pieces = {"a", "a", "A", "b", "B", "k", "_", " ", "-", "\n", "\r\n", "\r",
-                                           "ä", "Ä", "中", "Σ", "ß", "İ", "Ⱥ", kKelvin, "ab", "aB"};
+                                           "ä", "Ä", "é", "É", "中", "Σ", "σ", "ς", "ß", "ẞ", "İ", "i", "Ⱥ",
+                                           "ⱥ", "\u2126", "ω", "Ω", kKelvin, "ǅ", "ab", "aB", "café", "CAFÉ"};
   std::mt19937 random(20240601);
   auto pick = [&](std::size_t count) {
     std::string out;
@@ -180,7 +138,7 @@ TEST(SearchMatcher, AgreesWithTheLineByLineRulesOnRandomText) {
     const SearchOptions o = options(query, random() % 2 == 0, random() % 3 == 0);
     SCOPED_TRACE(::testing::Message() << "query '" << query << "' case " << o.case_sensitive << " word "
                                       << o.whole_word << " text '" << text << "'");
-    ASSERT_EQ(flatten(Matcher(o).find(text)), reference_matches(text, o));
+    ASSERT_EQ(flatten(Matcher(o).find(text)), reference::matches(text, o));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "commands/search/matcher.hpp"
 #include "commands/search/text_case.hpp"
+#include "reference_search.hpp"
 
 namespace inkpress::search {
 namespace {
@@ -42,11 +43,12 @@ TEST(Replacement, RewritesEveryMatchAndKeepsTerminators) {
       {"any case", "Say HELLO and hello", options("hello", false), "bye", "Say bye and bye", 2},
       {"multibyte around", "中x文x\n", options("x", true), "éé", "中éé文éé\n", 2},
       {"longer replacement", "ab ab", options("ab", true), "abab", "abab abab", 2},
-      // Sound behaviour for matches the line could not place (0-0): left alone
-      // rather than inserting the replacement at the start of the line.
-      {"unplaced match", "Ärger x\n", options("ärger", false), "Wut", "Ärger x\n", 0},
-      // Two finds placed at the same range: the second no longer fits.
-      {"same range twice", "Un CAFÉ ici et un café", options("café", false), "thé", "Un CAFÉ ici et un thé", 1},
+      // Each occurrence rewritten at its own place, once, whatever the length.
+      {"beyond ASCII case", "Ärger x\n", options("ärger", false), "Wut", "Wut x\n", 1},
+      {"two spellings", "Un CAFÉ ici et un café", options("café", false), "chocolat",
+       "Un chocolat ici et un chocolat", 2},
+      {"lowering adds a character", "İstanbul is", options("i", false), "[i]", "[i]stanbul [i]s", 2},
+      {"lowering changes lengths", "ȺȺ hello", options("HELLO", false), "bye bye", "ȺȺ bye bye", 1},
       // A replacement holding "\n" ends the line early; later ranges must fit
       // in what is left of it.
       {"newline inserted", "aXbX\n", options("X", true), "\n", "a\nb\n\n", 2},
@@ -63,52 +65,36 @@ TEST(Replacement, RewritesEveryMatchAndKeepsTerminators) {
   }
 }
 
-// The steps as stated, with no shortcuts: for each match, last first, split
-// the current text into lines, check the range against the current line and
-// splice it in place.
-std::string reference_replace(std::string text, const std::vector<LineMatches>& lines, const std::string& with) {
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    for (auto range = line->ranges.rbegin(); range != line->ranges.rend(); ++range) {
-      if (range->start == range->end) continue;
-      std::size_t start = 0;
-      for (std::uint32_t n = 1; n < line->line_number && start != std::string::npos; ++n) {
-        start = text.find('\n', start);
-        if (start != std::string::npos) ++start;
-      }
-      if (start == std::string::npos || start >= text.size()) continue;
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos)
-        end = text.size();
-      else if (end > start && text[end - 1] == '\r')
-        --end;
-      const std::string_view current(text.data() + start, end - start);
-      auto boundary = [&](std::size_t k) {
-        return k == current.size() || (k < current.size() && !is_continuation_byte(current[k]));
-      };
-      if (range->end > current.size() || !boundary(range->start) || !boundary(range->end)) continue;
-      text.replace(start + range->start, range->end - range->start, with);
-    }
-  }
-  return text;
+TEST(Replacement, ARangeGivenTwiceIsOneOccurrence) {
+  const std::string text = "Un café\n";
+  const std::vector<LineMatches> lines = {{1, 0, std::string_view(text).substr(0, 8), {{0, 0}, {3, 8}, {3, 8}}}};
+  const ReplacedText out = replace_matches(text, lines, "chocolat");
+  EXPECT_EQ(out.text, "Un chocolat\n");
+  EXPECT_EQ(out.applied, 1u);
 }
 
 TEST(Replacement, AgreesWithTheStepByStepRulesOnRandomText) {
-  const std::vector<std::string> pieces = {"a", "a", "A", "b", " ", "\n", "\r\n", "\r", "ä", "Ä", "中", "ab"};
-  const std::vector<std::string> replacements = {"", "X", "a", "aa", "\n", "\r", "\r\n", "ä", "x\ny"};
+  const std::vector<std::string> pieces = {"a", "a", "A", "b", " ", "\n", "\r\n", "\r", "ä", "Ä", "é", "É",
+                                           "中", "ab", "İ", "i", "Ⱥ", "Σ", "ς", "ẞ", "ß", "\u212A", "k"};
+  // Longer than what they replace, too: a range applied twice, or at a
+  // place it did not match, shows in the text.
+  const std::vector<std::string> replacements = {"",    "X",  "a",        "aa",        "\n", "\r",
+                                                 "\r\n", "ä", "x\ny",    "chocolat", "[i]",
+                                                 "a much longer replacement, ÄÖÜ and 中文"};
   std::mt19937 random(7);
   auto pick = [&](std::size_t count) {
     std::string out;
     for (std::size_t i = 0; i < count; ++i) out += pieces[random() % pieces.size()];
     return out;
   };
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 6000; ++round) {
     const std::string text = pick(random() % 60);
-    const std::string query = pick(1 + random() % 2);
+    const std::string query = pick(1 + random() % 3);
     const std::string with = replacements[random() % replacements.size()];
     const SearchOptions o = options(query, random() % 2 == 0);
-    const auto lines = Matcher(o).find(text);
-    SCOPED_TRACE(::testing::Message() << "query '" << query << "' by '" << with << "' in '" << text << "'");
-    ASSERT_EQ(replace_matches(text, lines, with).text, reference_replace(text, lines, with));
+    SCOPED_TRACE(::testing::Message() << "query '" << query << "' case " << o.case_sensitive << " by '" << with
+                                      << "' in '" << text << "'");
+    ASSERT_EQ(replace_all(text, o, with).text, reference::replace(text, reference::matches(text, o), with));
   }
 }
 

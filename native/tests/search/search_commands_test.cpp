@@ -48,6 +48,8 @@ class ProgressLog final : public EventSink {
   std::function<void(const Progress&)> on_event;
 };
 
+const std::string kLimitsNote = "（每个文件最多列出 1000 处匹配，每行最多 100 处）";
+
 Json options(const std::string& query, bool case_sensitive = true, Json extensions = Json::array()) {
   return Json{{"query", query}, {"case_sensitive", case_sensitive}, {"whole_word", false}, {"extensions", extensions}};
 }
@@ -106,7 +108,7 @@ TEST_F(SearchCommands, FindsMatchesAndReportsEveryFile) {
 
   ASSERT_EQ(log.events.size(), 6u);
   EXPECT_EQ(log.events[0], (Progress{"collecting", "", "", 0, 0, 0, 0}));
-  EXPECT_EQ(log.events[1], (Progress{"scanning", "已收集 3 个符合类型的文件，开始逐文件搜索...", dir.str(), 0, 3, 0, 0}));
+  EXPECT_EQ(log.events[1], (Progress{"scanning", "已收集 3 个符合类型的文件，开始逐文件搜索..." + kLimitsNote, dir.str(), 0, 3, 0, 0}));
   expect_running_counters("searching", counts(*result));
   EXPECT_EQ(log.events[5], (Progress{"done", "", "", 3, 3, 4, 2}));
 
@@ -154,7 +156,7 @@ TEST_F(SearchCommands, EmptyFolder) {
   EXPECT_EQ(*result, Json::array());
   EXPECT_EQ(log.events, (std::vector<Progress>{
                             {"collecting", "", "", 0, 0, 0, 0},
-                            {"scanning", "已收集 0 个符合类型的文件，开始逐文件搜索...", dir.str(), 0, 0, 0, 0},
+                            {"scanning", "已收集 0 个符合类型的文件，开始逐文件搜索..." + kLimitsNote, dir.str(), 0, 0, 0, 0},
                             {"done", "", "", 0, 0, 0, 0},
                         }));
 }
@@ -216,6 +218,30 @@ TEST_F(SearchCommands, CancelArrivesFromAnotherThreadWhileASearchRuns) {
   EXPECT_EQ(log.events.back(), (Progress{"cancelled", "", "", 1, 4, 1, 1}));
 }
 
+TEST_F(SearchCommands, AStopFollowedAtOnceByANewSearchStopsOnlyTheOldOne) {
+  for (int i = 0; i < 3; ++i) dir.write("old/f" + std::to_string(i) + ".md", "foo\n");
+  dir.write("new/g.md", "foo\n");
+  Result<Json> second = fail("not run");
+  bool stopped = false;
+  // At the first file of the old run, the user stops it and searches again
+  // before it has looked at the flag.
+  log.on_event = [&](const Progress& e) {
+    if (stopped || e.phase != "searching" || !e.path.starts_with(dir / "old")) return;
+    stopped = true;
+    ASSERT_TRUE(call("cancel_search", Json::object()).ok());
+    second = call("search_in_files", {{"directory", dir / "new"}, {"options", options("foo")}});
+  };
+  auto first = call("search_in_files", {{"directory", dir / "old"}, {"options", options("foo")}});
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(second->size(), 1u);
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first->size(), 1u);
+  std::vector<std::string> ends;
+  for (const auto& e : log.events)
+    if (e.phase == "done" || e.phase == "cancelled") ends.push_back(e.phase);
+  EXPECT_EQ(ends, (std::vector<std::string>{"done", "cancelled"}));
+}
+
 TEST_F(SearchCommands, CancelBeforeARunHasNoEffect) {
   dir.write("a.md", "foo");
   ASSERT_TRUE(call("cancel_search", Json::object()).ok());
@@ -257,35 +283,121 @@ TEST_F(ReplaceCommands, RewritesMatchingFilesAtomicallyAndLeavesOthersAlone) {
   EXPECT_EQ(*result, Json::parse(R"([{"file_path": ")" + crlf + R"(", "file_name": "crlf.md", "matches": [
       {"line_number": 1, "line_text": "Say HELLO", "match_start": 4, "match_end": 9},
       {"line_number": 2, "line_text": "and hello", "match_start": 4, "match_end": 9}]}])"));
-  EXPECT_EQ(log.events[1], (Progress{"scanning", "已收集 2 个文件，开始替换...", dir.str(), 0, 2, 0, 0}));
+  EXPECT_EQ(log.events[1], (Progress{"scanning", "已收集 2 个文件，开始替换..." + kLimitsNote, dir.str(), 0, 2, 0, 0}));
   expect_running_counters("replacing", counts(*result));
   EXPECT_EQ(log.events.back(), (Progress{"done", "", "", 2, 2, 2, 1}));
   EXPECT_EQ(log.events.size(), 5u);
 }
 
-TEST_F(ReplaceCommands, AFileWithOnlyUnplacedMatchesIsNotRewritten) {
-  const std::string file = dir.write("a.md", "Ärger x\n");
-  const ino_t inode = inode_of(file);
-  auto result = replace(options("ärger", false), "Wut");
-  ASSERT_TRUE(result.ok());
-  EXPECT_EQ(*result, Json::array());
-  EXPECT_EQ(read_bytes(file), "Ärger x\n");
-  EXPECT_EQ(inode_of(file), inode);
-  EXPECT_EQ(log.events.back(), (Progress{"done", "", "", 1, 1, 0, 0}));
+// Folders as real disks hold them. Each case is searched, then replaced: the
+// search lists each file once with its matches, the replace rewrites each
+// file once, every match at its own place, or fails touching nothing.
+TEST_F(ReplaceCommands, HostileFolders) {
+  namespace fs = std::filesystem;
+  using Setup = std::function<void(const TempFolder&)>;
+  struct Case {
+    const char* name;
+    Setup setup;
+    std::string query;
+    bool case_sensitive;
+    std::string replacement;
+    std::size_t files, matches;  // listed by the search
+    std::map<std::string, std::string> after;  // file contents after the replace
+    std::string error;  // of the replace, "{dir}" standing for the folder
+  };
+  auto write = [](std::string name, std::string bytes) {
+    return [=](const TempFolder& d) { d.write(name, bytes); };
+  };
+  auto both = [](Setup a, Setup b) {
+    return [=](const TempFolder& d) { a(d); b(d); };
+  };
+  const std::string long_line(20000, 'a');
+  std::string many_lines;
+  for (int i = 0; i < 2000; ++i) many_lines += "x a\n";
+  const std::vector<Case> cases = {
+      {"any case, lengths changed by lowering", write("a.md", "Un CAFÉ ici et un café\n"), "café", false, "chocolat", 1,
+       2, {{"a.md", "Un chocolat ici et un chocolat\n"}}, ""},
+      {"a character that lowers to two", write("a.md", "İstanbul is\n"), "i", false, "[i]", 1, 2,
+       {{"a.md", "[i]stanbul [i]s\n"}}, ""},
+      {"a linked folder", both(write("real/a.md", "foo\n"),
+                               [](const TempFolder& d) { fs::create_directory_symlink("real", d.path() / "link"); }),
+       "foo", true, "foo bar", 1, 1, {{"real/a.md", "foo bar\n"}}, ""},
+      {"a linked file", both(write("a.md", "foo\n"),
+                             [](const TempFolder& d) { fs::create_symlink("a.md", d.path() / "b.md"); }),
+       "foo", true, "foo bar", 1, 1, {{"a.md", "foo bar\n"}}, ""},
+      {"a hard link", both(write("a.md", "foo\n"),
+                           [](const TempFolder& d) { fs::create_hard_link(d.path() / "a.md", d.path() / "h.md"); }),
+       "foo", true, "foo bar", 1, 1, {{"a.md", "foo bar\n"}, {"h.md", "foo bar\n"}}, ""},
+      {"a folder name that is not UTF-8", write("dir\xfe/a.md", "foo\n"), "foo", true, "bar", 1, 1,
+       {{"dir\xfe/a.md", "bar\n"}}, ""},
+      // Listed: the first 100 of the line; replaced: all of them.
+      {"one long line", write("a.md", long_line), "a", true, "bb", 1, 100, {{"a.md", std::string(40000, 'b')}}, ""},
+      {"many matching lines", write("a.md", many_lines), "a", true, "", 1, 1000,
+       {{"a.md", [&] { std::string out; for (int i = 0; i < 2000; ++i) out += "x \n"; return out; }()}}, ""},
+      {"a FIFO", both(write("a.md", "foo\n"), [](const TempFolder& d) { ::mkfifo((d / "pipe.md").c_str(), 0600); }),
+       "foo", true, "bar", 1, 1, {{"a.md", "bar\n"}}, ""},
+      // Too large to read: passed over by the search, stops the replace.
+      {"a huge sparse file", both(write("a.md", "foo\n"),
+                                  [](const TempFolder& d) {
+                                    d.write("huge.md", "foo\n");
+                                    fs::resize_file(d.path() / "huge.md", std::uintmax_t{64} << 30);
+                                  }),
+       "foo", true, "bar", 1, 1, {{"a.md", "foo\n"}},
+       "Failed to read '{dir}/huge.md': File too large (os error 27)"},
+  };
+  // One case at a time, so that a failed assertion ends only its own case.
+  auto check = [&](const Case& c) {
+    TempFolder folder;
+    c.setup(folder);
+    const Json args = {{"directory", folder.str()}, {"options", options(c.query, c.case_sensitive)}};
+    auto found = call("search_in_files", args);
+    ASSERT_TRUE(found.ok()) << found.error();
+    std::size_t matches = 0;
+    for (const auto& file : *found) {
+      for (const auto& match : file["matches"]) {
+        ++matches;
+        // Long lines come as a stretch around the match, which the offsets index.
+        const std::string line = match["line_text"];
+        EXPECT_LE(line.size(), 1000u);
+        EXPECT_LT(match["match_start"], match["match_end"]);
+        EXPECT_LE(match["match_end"], line.size());
+      }
+    }
+    EXPECT_EQ(found->size(), c.files);
+    EXPECT_EQ(matches, c.matches);
+
+    Json replace_args = args;
+    replace_args["replaceText"] = c.replacement;
+    auto replaced = call("replace_in_files", replace_args);
+    if (c.error.empty()) {
+      ASSERT_TRUE(replaced.ok()) << replaced.error();
+      EXPECT_EQ(replaced->size(), c.files);
+    } else {
+      ASSERT_FALSE(replaced.ok());
+      std::string error = c.error;
+      error.replace(error.find("{dir}"), 5, folder.str());
+      EXPECT_EQ(replaced.error(), error);
+    }
+    for (const auto& [name, content] : c.after) EXPECT_EQ(read_bytes(folder / name), content) << name;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    check(c);
+  }
 }
 
-TEST_F(ReplaceCommands, StopsAtAFileThatIsNotUtf8) {
+TEST_F(ReplaceCommands, AFileThatIsNotUtf8StopsTheRunBeforeAnythingIsWritten) {
+  // Whichever the listing gives first, neither file is rewritten.
   const std::string good = dir.write("good.md", "foo\n");
   const std::string bad = dir.write("bad.md", "foo \xff\n");
   auto result = replace(options("foo"), "bar");
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "Failed to read '" + bad + "': stream did not contain valid UTF-8");
   EXPECT_EQ(read_bytes(bad), "foo \xff\n");
-  // The good file is rewritten only if it came first; no event follows the failure.
-  const bool good_first = log.events[2].path == good;
-  EXPECT_EQ(read_bytes(good), good_first ? "bar\n" : "foo\n");
-  EXPECT_EQ(log.events.back(), (Progress{"replacing", "bad.md", bad, good_first ? 2u : 1u, 2, good_first ? 1u : 0u,
-                                         good_first ? 1u : 0u}));
+  EXPECT_EQ(read_bytes(good), "foo\n");
+  // No event follows the failure.
+  EXPECT_EQ(log.events.back().phase, "replacing");
+  EXPECT_EQ(log.events.back().path, bad);
 }
 
 TEST_F(ReplaceCommands, AFailedWriteNamesTheFileAndKeepsItWhole) {

@@ -137,6 +137,9 @@ TEST_F(ShellCommandsTest, FilesAreReadAndWrittenAsBase64Bytes) {
   auto unread = call("shell:fs_read_file", {{"path", missing}});
   ASSERT_FALSE(unread.ok());
   EXPECT_EQ(unread.error(), "Failed to read file '" + missing + "': No such file or directory (os error 2)");
+  auto endless = call("shell:fs_read_file", {{"path", "/dev/zero"}});
+  ASSERT_FALSE(endless.ok());
+  EXPECT_EQ(endless.error(), "Failed to read file '/dev/zero': Not a regular file");
 
   auto garbled = call("shell:fs_write_file", {{"path", path}, {"data", "not base64!"}});
   ASSERT_FALSE(garbled.ok());

@@ -1,36 +1,32 @@
 #include "commands/search/file_buffer.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_descriptor.hpp"
+#include "platform/os_error.hpp"
+#include "platform/regular_file.hpp"
 
 namespace inkpress::search {
-namespace {
-
-constexpr int kReadOnly = O_RDONLY | O_CLOEXEC;
-
-}  // namespace
 
 FileBuffer::~FileBuffer() {
   if (folder_fd_ >= 0) ::close(folder_fd_);
 }
 
-int FileBuffer::open_file(const std::string& path) {
+// The folder `path` lies in, opened (AT_FDCWD when it cannot be: the whole
+// path is then used).
+int FileBuffer::folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ::open(path.c_str(), kReadOnly);
+  if (slash == std::string::npos) return AT_FDCWD;
   const std::string_view folder(path.data(), slash == 0 ? 1 : slash);
   if (folder != folder_) {
     if (folder_fd_ >= 0) ::close(folder_fd_);
     folder_ = folder;
     folder_fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  if (folder_fd_ < 0) return ::open(path.c_str(), kReadOnly);
-  return ::openat(folder_fd_, path.c_str() + slash + 1, kReadOnly);
+  return folder_fd_ >= 0 ? folder_fd_ : AT_FDCWD;
 }
 
 void FileBuffer::reserve(std::size_t size) {
@@ -41,22 +37,28 @@ void FileBuffer::reserve(std::size_t size) {
   capacity_ = size;
 }
 
-std::optional<std::string_view> FileBuffer::read(const std::string& path) {
-  platform::FileDescriptor fd(open_file(path));
-  if (fd.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return std::nullopt;
-  const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+Result<std::string_view> FileBuffer::read(const std::string& path) {
+  const int folder = folder_of(path);
+  const char* name = folder == AT_FDCWD ? path.c_str() : path.c_str() + path.rfind('/') + 1;
+  auto file = platform::open_listed_file(name, folder);
+  if (!file) return file.failure();
+  const int fd = file->fd.get();
+  const auto expected = static_cast<std::size_t>(file->info.st_size > 0 ? file->info.st_size : 0);
+  if (expected > kMaxFileSize) return fail(platform::os_error_text(EFBIG));
   reserve(expected + 1);
   std::size_t got = 0;
   // Reading stops at the end of the file, or once the size it had when it
   // was opened has been read, which spares a last read that finds nothing.
+  // A file that says it is empty (some system files do) is read to its end.
   while (expected == 0 || got < expected) {
-    if (got == capacity_) reserve(capacity_ * 2);
-    const ssize_t n = ::read(fd.get(), bytes_.get() + got, capacity_ - got);
+    if (got == capacity_) {
+      if (capacity_ > kMaxFileSize) return fail(platform::os_error_text(EFBIG));
+      reserve(capacity_ * 2);
+    }
+    const ssize_t n = ::read(fd, bytes_.get() + got, capacity_ - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return fail(platform::last_os_error_text());
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

@@ -7,11 +7,16 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "lib/result.hpp"
+
 namespace inkpress::search {
+
+// Files larger than this are not read: no text file a writer edits comes
+// near it, and a huge or sparse file would take all the memory there is.
+inline constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 
 class FileBuffer {
  public:
@@ -20,11 +25,13 @@ class FileBuffer {
   FileBuffer(const FileBuffer&) = delete;
   FileBuffer& operator=(const FileBuffer&) = delete;
 
-  // The file's bytes, valid until the next read; nothing when it cannot be read.
-  std::optional<std::string_view> read(const std::string& path);
+  // The bytes of the regular file at `path`, valid until the next read, or
+  // the system's error text. Anything but a regular file is refused, and so
+  // is a file larger than kMaxFileSize ("File too large (os error 27)").
+  Result<std::string_view> read(const std::string& path);
 
  private:
-  int open_file(const std::string& path);
+  int folder_of(const std::string& path);
   void reserve(std::size_t size);
 
   std::unique_ptr<char[]> bytes_;

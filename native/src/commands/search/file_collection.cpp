@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "commands/files/path_text.hpp"
@@ -31,15 +33,24 @@ class ExtensionFilter {
   std::vector<std::string> suffixes_;
 };
 
-struct FolderId {
+// What makes a file or folder the same one, whatever the path to it.
+struct Identity {
   dev_t device;
   ino_t inode;
-  bool operator==(const FolderId&) const = default;
+  bool operator==(const Identity&) const = default;
 };
+
+struct IdentityHash {
+  std::size_t operator()(const Identity& id) const noexcept {
+    return std::hash<ino_t>()(id.inode) ^ (std::hash<dev_t>()(id.device) * 0x9E3779B97F4A7C15ULL);
+  }
+};
+
 
 struct Entry {
   std::string name;
   unsigned char type;  // DT_* from the listing
+  ino_t inode;
 };
 
 // The whole listing is read before descending, so no more than one folder is
@@ -51,46 +62,62 @@ std::vector<Entry> list_folder(const std::string& folder) {
   while (const dirent* entry = ::readdir(listing.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    entries.push_back(Entry{std::string(name), entry->d_type});
+    entries.push_back(Entry{std::string(name), entry->d_type, entry->d_ino});
   }
   return entries;
 }
 
 class Collector {
  public:
-  Collector(const std::vector<std::string>& extensions, std::vector<std::string>& out)
+  Collector(const std::vector<std::string>& extensions, std::vector<CollectedFile>& out)
       : filter_(extensions), out_(out) {}
 
-  void collect(const std::string& folder, FolderId id) {
-    open_folders_.push_back(id);
+  void collect(const std::string& folder, Identity id) {
+    folders_.insert(id);
+    const bool folder_is_text = is_valid_utf8(folder);
     for (const Entry& entry : list_folder(folder)) {
-      const std::string path = files::join_path(folder, entry.name);
+      std::string path = files::join_path(folder, entry.name);
+      // A plain file's identity is in the listing (it lives on its folder's
+      // device); anything else is looked at, following links.
       struct stat info {};
-      // Folders need their identity; links and unknown types need to be followed.
       if (entry.type != DT_REG && ::stat(path.c_str(), &info) != 0) continue;
       if (entry.type != DT_REG && S_ISDIR(info.st_mode)) {
-        const FolderId child{info.st_dev, info.st_ino};
-        if (std::find(open_folders_.begin(), open_folders_.end(), child) == open_folders_.end()) collect(path, child);
-      } else if (entry.type == DT_REG || S_ISREG(info.st_mode)) {
-        if (is_valid_utf8(entry.name) && filter_.accepts(entry.name)) out_.push_back(to_valid_utf8(path));
+        const Identity child{info.st_dev, info.st_ino};
+        if (!folders_.contains(child)) collect(path, child);
+        continue;
       }
+      if (entry.type != DT_REG && !S_ISREG(info.st_mode)) continue;
+      if (!is_valid_utf8(entry.name) || !filter_.accepts(entry.name)) continue;
+      const Identity file = entry.type == DT_REG ? Identity{id.device, entry.inode} : Identity{info.st_dev, info.st_ino};
+      const auto [first, is_new] = files_.try_emplace(file, out_.size());
+      if (!is_new) {
+        if (entry.type == DT_REG) out_[first->second].other_names.push_back(std::move(path));
+        continue;
+      }
+      std::string text = folder_is_text ? path : to_valid_utf8(path);
+      out_.push_back(CollectedFile{std::move(path), std::move(text), {}});
     }
-    open_folders_.pop_back();
   }
 
  private:
   ExtensionFilter filter_;
-  std::vector<std::string>& out_;
-  std::vector<FolderId> open_folders_;  // the folder being collected and its ancestors
+  std::vector<CollectedFile>& out_;
+  std::unordered_set<Identity, IdentityHash> folders_;
+  std::unordered_map<Identity, std::size_t, IdentityHash> files_;  // where each is in out_
 };
 
 }  // namespace
 
-std::vector<std::string> collect_files(const std::string& folder, const std::vector<std::string>& extensions) {
-  std::vector<std::string> files;
+std::string CollectedFile::name() const {
+  std::string name = files::file_name(text);
+  return name.empty() ? text : name;
+}
+
+std::vector<CollectedFile> collect_files(const std::string& folder, const std::vector<std::string>& extensions) {
+  std::vector<CollectedFile> files;
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return files;
-  Collector(extensions, files).collect(folder, FolderId{info.st_dev, info.st_ino});
+  Collector(extensions, files).collect(folder, Identity{info.st_dev, info.st_ino});
   return files;
 }
 

@@ -8,12 +8,27 @@
 
 namespace inkpress::search {
 
-// Paths are the folder as given joined to each entry name, as text (bytes
-// that are not UTF-8 replaced by U+FFFD). A file qualifies when its name is
-// UTF-8 and, unless `extensions` is empty, its lower-cased name ends with "."
-// and one of the lower-cased extensions. Folders that cannot be listed and
-// entries that cannot be read are passed over. A link back to a folder being
-// collected is not entered again.
-std::vector<std::string> collect_files(const std::string& folder, const std::vector<std::string>& extensions);
+struct CollectedFile {
+  std::string path;  // the bytes the system knows it by, to open it
+  std::string text;  // as reported: bytes that are not UTF-8 replaced by U+FFFD
+  // Hard links to the same file met later under other qualifying names: a
+  // file rewritten through a new file renamed over `path` no longer shares
+  // its content with them.
+  std::vector<std::string> other_names;
+
+  // The last component of `text`; the whole of it when it has none.
+  std::string name() const;
+};
+
+// Paths are the folder as given joined to each entry name. A file qualifies
+// when its name is UTF-8 and, unless `extensions` is empty, its lower-cased
+// name ends with "." and one of the lower-cased extensions. Folders that
+// cannot be listed and entries that cannot be read are passed over.
+//
+// Each file and each folder is taken once, however many ways lead to it
+// (links to files or folders, hard links): the first way met, depth first,
+// is the one reported. A link back to a folder being collected is therefore
+// never entered.
+std::vector<CollectedFile> collect_files(const std::string& folder, const std::vector<std::string>& extensions);
 
 }  // namespace inkpress::search

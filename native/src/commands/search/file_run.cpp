@@ -2,16 +2,10 @@
 
 #include "commands/files/path_text.hpp"
 #include "commands/search/cancellation.hpp"
-#include "commands/search/file_collection.hpp"
 #include "platform/file_io.hpp"
 
 namespace inkpress::search {
 namespace {
-
-std::string name_of(const std::string& path) {
-  std::string name = files::file_name(path);
-  return name.empty() ? path : name;
-}
 
 std::uint32_t u32(std::size_t count) { return static_cast<std::uint32_t>(count); }
 
@@ -49,40 +43,34 @@ class Progress {
 
 Result<std::vector<FileSearchResult>> run_over_files(EventSink& events, const std::string& directory,
                                                      const SearchOptions& options, const RunWording& wording,
-                                                     const FileStep& step) {
-  clear_cancel();
+                                                     const FileStep& step, const Commit& commit) {
+  const RunCancellation cancellation;
   if (!platform::is_directory(directory)) return fail(files::quoted_path(directory) + " is not a directory");
   Progress(events, 0).send("collecting");
-  const std::vector<std::string> paths = collect_files(directory, options.extensions);
+  const std::vector<CollectedFile> files = collect_files(directory, options.extensions);
 
-  Progress progress(events, paths.size());
-  progress.send("scanning", wording.status_line(paths.size()), directory);
+  Progress progress(events, files.size());
+  progress.send("scanning", wording.status_line(files.size()), directory);
   std::vector<FileSearchResult> results;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (cancel_requested()) {
+  std::vector<const CollectedFile*> kept;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (cancellation.requested()) {
+      if (auto committed = commit(kept); !committed) return committed.failure();
       progress.send("cancelled", {}, {}, progress.files);
       return results;
     }
-    progress.send(wording.file_phase, name_of(paths[i]), paths[i], u32(i + 1));
-    auto outcome = step(paths[i]);
+    progress.send(wording.file_phase, files[i].name(), files[i].text, u32(i + 1));
+    auto outcome = step(files[i]);
     if (!outcome) return outcome.failure();
     if (!*outcome) continue;
-    progress.matches += u32((*outcome)->matches.size());
+    progress.matches += u32((*outcome)->matches);
     progress.files += 1;
-    results.push_back(std::move(**outcome));
+    results.push_back(std::move((*outcome)->listed));
+    kept.push_back(&files[i]);
   }
-  progress.send("done", {}, {}, u32(paths.size()));
+  if (auto committed = commit(kept); !committed) return committed.failure();
+  progress.send("done", {}, {}, u32(files.size()));
   return results;
-}
-
-FileSearchResult to_file_result(const std::string& path, const std::vector<LineMatches>& lines) {
-  FileSearchResult result{path, name_of(path), {}};
-  for (const LineMatches& line : lines) {
-    for (const ByteRange& range : line.ranges)
-      result.matches.push_back(
-          SearchMatch{line.line_number, std::string(line.line), u32(range.start), u32(range.end)});
-  }
-  return result;
 }
 
 }  // namespace inkpress::search

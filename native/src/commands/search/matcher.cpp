@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool on_boundary(std::string_view text, std::size_t at) {
-  return at == text.size() || (at < text.size() && !is_continuation_byte(static_cast<unsigned char>(text[at])));
-}
-
 // The longest run of characters of the lowered needle that a lowered line
 // can only hold where the line itself holds them, ignoring ASCII case: ASCII
 // characters, and characters that nothing else lowers to.
@@ -54,7 +50,6 @@ Matcher::Matcher(const SearchOptions& options) : options_(options) {
   const std::string needle = lower_case(query);
   needle_.emplace(needle, LiteralFinder::Case::Exact);
   if (is_ascii(needle)) ascii_needle_.emplace(needle, LiteralFinder::Case::FoldAscii);
-  folded_query_.emplace(query, LiteralFinder::Case::FoldAscii);
   const std::string_view anchor = anchor_of(needle);
   if (anchor.empty()) return;
   anchor_.emplace(anchor, LiteralFinder::Case::FoldAscii);
@@ -64,9 +59,13 @@ Matcher::Matcher(const SearchOptions& options) : options_(options) {
   }
 }
 
-std::vector<LineMatches> Matcher::find(std::string_view text) const { return scan(text, Utf8::Checked); }
+std::vector<LineMatches> Matcher::find(std::string_view text, MatchLimits limits) const {
+  return scan(text, Utf8::Checked, limits);
+}
 
-std::vector<LineMatches> Matcher::find_in_file(std::string_view bytes) const { return scan(bytes, Utf8::Unchecked); }
+std::vector<LineMatches> Matcher::find_in_file(std::string_view bytes, MatchLimits limits) const {
+  return scan(bytes, Utf8::Unchecked, limits);
+}
 
 bool Matcher::every_line_may_match(std::string_view text) const {
   if (!anchor_) return true;
@@ -75,16 +74,17 @@ bool Matcher::every_line_may_match(std::string_view text) const {
                      [text](const LiteralFinder& character) { return character.find(text) != npos; });
 }
 
-std::vector<LineMatches> Matcher::scan(std::string_view text, Utf8 checked) const {
+std::vector<LineMatches> Matcher::scan(std::string_view text, Utf8 checked, MatchLimits limits) const {
   std::vector<LineMatches> found;
-  if (never_matches_) return found;
+  if (never_matches_ || limits.per_file == 0) return found;
+  std::size_t left = limits.per_file;
   const bool every_line = every_line_may_match(text);
   const char* data = text.data();
 
   std::size_t next_line = 0;      // start of the first line not yet looked at
   std::size_t counted_until = 0;  // line numbers are counted up to here
   std::uint32_t line_number = 1;  // of the line starting at counted_until
-  while (next_line < text.size()) {
+  while (next_line < text.size() && left > 0) {
     const std::size_t hit = every_line ? next_line : anchor_->find(text, next_line);
     if (hit == npos) break;
     if (checked == Utf8::Unchecked) {
@@ -102,27 +102,32 @@ std::vector<LineMatches> Matcher::scan(std::string_view text, Utf8 checked) cons
     line_number += static_cast<std::uint32_t>(std::count(data + counted_until, data + line_start, '\n'));
     counted_until = line_start;
     std::vector<ByteRange> ranges;
-    match_line(line, ranges);
+    match_line(line, std::min(left, limits.per_line), ranges);
+    left -= ranges.size();
     if (!ranges.empty()) found.push_back(LineMatches{line_number, line_start, line, std::move(ranges)});
     next_line = line_end + 1;
   }
   return found;
 }
 
-void Matcher::match_line(std::string_view line, std::vector<ByteRange>& out) const {
-  if (options_.case_sensitive) return search_line(line, line, *needle_, out);
-  if (!is_ascii(line)) return search_line(line, lower_case(line), *needle_, out);
+void Matcher::match_line(std::string_view line, std::size_t limit, std::vector<ByteRange>& out) const {
+  if (limit == 0) return;
+  if (options_.case_sensitive) return search_line(line, nullptr, *needle_, limit, out);
+  if (!is_ascii(line)) {
+    const LoweredText lowered(line);
+    return search_line(lowered.text(), &lowered, *needle_, limit, out);
+  }
   // An ASCII line lowers to itself with A-Z folded, at the same offsets.
-  if (ascii_needle_) search_line(line, line, *ascii_needle_, out);
+  if (ascii_needle_) search_line(line, nullptr, *ascii_needle_, limit, out);
 }
 
-// Every occurrence of the needle in `searched` (the line, or the lowered
-// line), overlapping ones included: the next search starts one character
-// after the previous occurrence's start.
-void Matcher::search_line(std::string_view line, std::string_view searched, const LiteralFinder& needle,
-                          std::vector<ByteRange>& out) const {
-  std::optional<ByteRange> first_place;
-  for (std::size_t start = 0, at; (at = needle.find(searched, start)) != npos;
+// Every occurrence of the needle in `searched` (the line, or the line
+// `lowered`), overlapping ones included: the next search starts one
+// character after the previous occurrence's start. Occurrences in a lowered
+// line are reported at the characters of the line they come from.
+void Matcher::search_line(std::string_view searched, const LoweredText* lowered, const LiteralFinder& needle,
+                          std::size_t limit, std::vector<ByteRange>& out) const {
+  for (std::size_t start = 0, at; out.size() < limit && (at = needle.find(searched, start)) != npos;
        start = at + utf8_length(static_cast<unsigned char>(searched[at]))) {
     const ByteRange found{at, at + needle.size()};
     if (options_.whole_word) {
@@ -130,27 +135,13 @@ void Matcher::search_line(std::string_view line, std::string_view searched, cons
       const unsigned char after = found.end == searched.size() ? ' ' : static_cast<unsigned char>(searched[found.end]);
       if (is_ascii_word_byte(before) || is_ascii_word_byte(after)) continue;
     }
-    out.push_back(options_.case_sensitive ? found : locate_in_line(line, found, first_place));
+    if (!lowered) {
+      out.push_back(found);
+      continue;
+    }
+    const auto [source_start, source_end] = lowered->source_range(found.start, found.end);
+    out.push_back(ByteRange{source_start, source_end});
   }
-}
-
-// Where a case-insensitive occurrence at `found` in the lowered line lies in
-// the line itself: the same range when the line holds the query there,
-// ignoring ASCII case; else the first place in the line that holds it; else
-// 0-0, meaning "not located" (lowering changed the text beyond ASCII case).
-ByteRange Matcher::locate_in_line(std::string_view line, ByteRange found,
-                                  std::optional<ByteRange>& first_place) const {
-  const std::string& query = options_.query;
-  if (found.end <= line.size() && query.size() == needle_->size() && on_boundary(line, found.start) &&
-      on_boundary(line, found.end) && equals_ignoring_ascii_case(line.substr(found.start, query.size()), query))
-    return found;
-  if (!first_place) {
-    // The query starts and ends on whole characters, so any place the folded
-    // query is found starts and ends on character boundaries of the line.
-    const std::size_t at = folded_query_->find(line);
-    first_place = at == npos ? ByteRange{} : ByteRange{at, at + query.size()};
-  }
-  return *first_place;
 }
 
 }  // namespace inkpress::search

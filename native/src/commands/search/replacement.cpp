@@ -25,8 +25,10 @@ ReplacedText replace_matches(std::string_view text, const std::vector<LineMatche
   for (const LineMatches& line : lines) {
     const std::size_t line_end = line.line_offset + line.line.size();
     LineEditor editor(line.line, terminator_after(text, line_end));
-    for (auto range = line.ranges.rbegin(); range != line.ranges.rend(); ++range) {
-      if (range->start == range->end) continue;  // not located in the line
+    const ByteRange* previous = nullptr;
+    for (auto range = line.ranges.rbegin(); range != line.ranges.rend(); previous = &*range++) {
+      if (range->start == range->end) continue;
+      if (previous && previous->start == range->start && previous->end == range->end) continue;
       if (editor.replace(range->start, range->end, replacement)) ++out.applied;
     }
     out.text.append(text.substr(copied, line.line_offset - copied));

@@ -16,10 +16,9 @@ struct ReplacedText {
 
 // Replaces the matches found in `text`, last to first, each against its line
 // as the replacements after it left it; line terminators stay as they were.
-// A match that no longer fits its line is skipped, and so is a case-insensitive
-// match that could not be placed in its line (0-0): replacing that empty range
-// would insert the replacement at the start of a line without removing
-// anything.
+// A match that no longer fits its line is skipped. A range given twice in a
+// line is one occurrence and is replaced once, and an empty range is no
+// occurrence at all: replacing it would insert text without removing any.
 ReplacedText replace_matches(std::string_view text, const std::vector<LineMatches>& lines,
                              std::string_view replacement);
 

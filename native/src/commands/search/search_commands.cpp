@@ -4,6 +4,7 @@
 #include "commands/search/cancellation.hpp"
 #include "commands/search/file_buffer.hpp"
 #include "commands/search/file_run.hpp"
+#include "commands/search/listed_matches.hpp"
 #include "commands/search/matcher.hpp"
 #include "commands/search/replacement.hpp"
 #include "lib/utf8.hpp"
@@ -13,10 +14,32 @@ namespace inkpress::search {
 namespace {
 
 std::string search_status(std::size_t files) {
-  return "已收集 " + std::to_string(files) + " 个符合类型的文件，开始逐文件搜索...";
+  return "已收集 " + std::to_string(files) + " 个符合类型的文件，开始逐文件搜索..." + listing_limits_note();
 }
 
-std::string replace_status(std::size_t files) { return "已收集 " + std::to_string(files) + " 个文件，开始替换..."; }
+std::string replace_status(std::size_t files) {
+  return "已收集 " + std::to_string(files) + " 个文件，开始替换..." + listing_limits_note();
+}
+
+std::size_t count_matches(const std::vector<LineMatches>& lines) {
+  std::size_t count = 0;
+  for (const LineMatches& line : lines) count += line.ranges.size();
+  return count;
+}
+
+// A file's text for a replace, which must be readable UTF-8.
+Result<std::string_view> read_text(FileBuffer& buffer, const CollectedFile& file) {
+  auto bytes = buffer.read(file.path);
+  if (!bytes) return fail("Failed to read " + files::quoted_path(file.text) + ": " + bytes.error());
+  if (!is_valid_utf8(*bytes)) return fail("Failed to read " + files::quoted_path(file.text) + ": " + kInvalidUtf8Error);
+  return bytes;
+}
+
+Status write_text(const std::string& path, const std::string& shown, std::string_view text) {
+  if (auto written = platform::write_file_atomically(path, text); !written)
+    return fail("Failed to write " + files::quoted_path(shown) + ": " + written.error());
+  return success();
+}
 
 }  // namespace
 
@@ -25,40 +48,57 @@ Result<std::vector<FileSearchResult>> search_in_files(EventSink& events, const s
   const Matcher matcher(options);
   FileBuffer buffer;
   // Unreadable files and files that are not UTF-8 simply have no matches.
-  auto search_file = [&](const std::string& path) -> Result<std::optional<FileSearchResult>> {
-    const auto bytes = buffer.read(path);
-    if (!bytes) return std::optional<FileSearchResult>{};
-    const auto lines = matcher.find_in_file(*bytes);
-    if (lines.empty()) return std::optional<FileSearchResult>{};
-    return std::optional{to_file_result(path, lines)};
+  auto search_file = [&](const CollectedFile& file) -> Result<std::optional<FileOutcome>> {
+    const auto bytes = buffer.read(file.path);
+    if (!bytes) return std::optional<FileOutcome>{};
+    // Only what the list shows is looked for.
+    const auto lines = matcher.find_in_file(*bytes, kListedMatches);
+    if (lines.empty()) return std::optional<FileOutcome>{};
+    return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
   };
-  return run_over_files(events, directory, options, RunWording{"searching", search_status}, search_file);
+  auto nothing_to_commit = [](const std::vector<const CollectedFile*>&) { return success(); };
+  return run_over_files(events, directory, options, RunWording{"searching", search_status}, search_file,
+                        nothing_to_commit);
 }
 
 Status cancel_search() {
-  request_cancel();
+  cancel_every_run();
   return success();
 }
 
 Result<std::vector<FileSearchResult>> replace_in_files(EventSink& events, const std::string& directory,
                                                        const SearchOptions& options, const std::string& replace_text) {
   const Matcher matcher(options);
-  auto replace_file = [&](const std::string& path) -> Result<std::optional<FileSearchResult>> {
-    const auto text = platform::read_whole_file(path);
-    if (!text) return fail("Failed to read " + files::quoted_path(path) + ": " + text.error());
-    if (!is_valid_utf8(*text)) return fail("Failed to read " + files::quoted_path(path) + ": " + kInvalidUtf8Error);
+  FileBuffer buffer;
+  // Every file is checked before any is written: a file that cannot be read
+  // as UTF-8 text stops the run with nothing rewritten.
+  auto check_file = [&](const CollectedFile& file) -> Result<std::optional<FileOutcome>> {
+    const auto text = read_text(buffer, file);
+    if (!text) return text.failure();
     const auto lines = matcher.find(*text);
-    if (lines.empty()) return std::optional<FileSearchResult>{};
-    const ReplacedText replaced = replace_matches(*text, lines, replace_text);
-    // Only unplaceable matches: the file stays as it is.
-    if (replaced.applied == 0) return std::optional<FileSearchResult>{};
-    // A temporary file renamed over the original: a failed or interrupted
-    // write never leaves the file cut short.
-    if (auto written = platform::write_file_atomically(path, replaced.text); !written)
-      return fail("Failed to write " + files::quoted_path(path) + ": " + written.error());
-    return std::optional{to_file_result(path, lines)};
+    if (lines.empty() || replace_matches(*text, lines, replace_text).applied == 0)
+      return std::optional<FileOutcome>{};
+    return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
   };
-  return run_over_files(events, directory, options, RunWording{"replacing", replace_status}, replace_file);
+  // The files with matches are read again when they are written, rather than
+  // kept: a replace across a large folder would hold all of them at once.
+  auto rewrite_files = [&](const std::vector<const CollectedFile*>& rewritten) -> Status {
+    for (const CollectedFile* file : rewritten) {
+      const auto text = read_text(buffer, *file);
+      if (!text) return text.failure();
+      const ReplacedText replaced = replace_matches(*text, matcher.find(*text), replace_text);
+      // A temporary file renamed over the original: a failed or interrupted
+      // write never leaves the file cut short. The file's other names are
+      // given the same new content.
+      if (auto written = write_text(file->path, file->text, replaced.text); !written) return written;
+      for (const std::string& name : file->other_names) {
+        if (auto written = write_text(name, to_valid_utf8(name), replaced.text); !written) return written;
+      }
+    }
+    return success();
+  };
+  return run_over_files(events, directory, options, RunWording{"replacing", replace_status}, check_file,
+                        rewrite_files);
 }
 
 }  // namespace inkpress::search

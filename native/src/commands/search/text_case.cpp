@@ -14,13 +14,14 @@ namespace {
 
 constexpr const char* kRootLocale = "";
 
-std::string icu_lower_case(std::string_view text) {
+// `edits`, when given, records what changed, character by character.
+std::string icu_lower_case(std::string_view text, icu::Edits* edits = nullptr) {
   std::string lowered;
   lowered.reserve(text.size() + text.size() / 8);
   icu::StringByteSink<std::string> sink(&lowered);
   UErrorCode error = U_ZERO_ERROR;
   icu::CaseMap::utf8ToLower(kRootLocale, 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
-                            nullptr, error);
+                            edits, error);
   return lowered;
 }
 
@@ -84,6 +85,26 @@ std::string lower_case(std::string_view text) {
   for (char& byte : lowered)
     if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte + ('a' - 'A'));
   return lowered;
+}
+
+LoweredText::LoweredText(std::string_view text)
+    : lowered_(is_ascii(text) ? lower_case(text) : icu_lower_case(text, &edits_)) {}
+
+std::pair<std::size_t, std::size_t> LoweredText::source_range(std::size_t start, std::size_t end) const {
+  // Unchanged spans map byte for byte; a change (one character lowered into
+  // others) maps as a whole. ASCII text has no edits: everything is unchanged.
+  icu::Edits::Iterator span = edits_.getFineIterator();
+  UErrorCode error = U_ZERO_ERROR;
+  auto source_of = [&](std::size_t lowered, bool closing) -> std::size_t {
+    if (!span.findDestinationIndex(static_cast<int32_t>(lowered), error) || U_FAILURE(error))
+      return lowered + (closing ? 1 : 0);
+    const auto source = static_cast<std::size_t>(span.sourceIndex());
+    const auto destination = static_cast<std::size_t>(span.destinationIndex());
+    if (!span.hasChange()) return source + (lowered - destination) + (closing ? 1 : 0);
+    return closing ? source + static_cast<std::size_t>(span.oldLength()) : source;
+  };
+  const std::size_t from = source_of(start, false);
+  return {from, source_of(end - 1, true)};
 }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {

@@ -4,9 +4,12 @@
 // from ICU (root locale, so the result does not depend on the user's
 // language); pure ASCII text is lowered without it.
 
+#include <unicode/edits.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace inkpress::search {
@@ -16,6 +19,25 @@ bool is_ascii(std::string_view bytes);
 // Full Unicode lower-casing of valid UTF-8; may change byte lengths ("İ" has
 // two bytes, its lower case three).
 std::string lower_case(std::string_view text);
+
+// A text lowered as lower_case does, which also knows which bytes of the
+// original each part of the lowered text comes from.
+class LoweredText {
+ public:
+  explicit LoweredText(std::string_view text);
+
+  const std::string& text() const { return lowered_; }
+
+  // The range of the original text whose lowering makes up [start, end) of
+  // the lowered text (start < end): whole characters, grown to take in every
+  // character of which the range holds a part ("i" in the lowering of "İ",
+  // "i" and a combining dot, comes from the whole "İ").
+  std::pair<std::size_t, std::size_t> source_range(std::size_t start, std::size_t end) const;
+
+ private:
+  icu::Edits edits_;  // empty for ASCII text, which lowers byte for byte
+  std::string lowered_;
+};
 
 // Folds only A-Z onto a-z; every other byte must be equal.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
