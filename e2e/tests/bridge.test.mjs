@@ -1,7 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, writeFileSync, openSync, writeSync, closeSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startProgram, call, invoke, listen, received, workFolder } from '../support/program.mjs';
 
@@ -38,25 +37,25 @@ test('failures come back as the error text', async () => {
 });
 
 test('a quick command completes while a long one is in flight', async () => {
-  // Reading a named pipe blocks until someone writes to it: a command that
-  // runs in the call and does not end by itself.
-  const pipe = join(folder, 'slow.md');
-  execFileSync('mkfifo', [pipe]);
+  // A search through lines outside ASCII, each holding a near miss of the
+  // query that has to be lowered and looked at: a command that runs in the
+  // call for a few seconds.
+  const tree = join(folder, 'slow');
+  mkdirSync(tree);
+  const text = 'Ärger über lorem ipsum dolor sit amet consectetur adipiscing elit\n'.repeat(40000);
+  for (let f = 0; f < 12; f += 1) writeFileSync(join(tree, `f${f}.md`), text);
   await driver.executeScript(
-    'window.__slow = window.__e2e.call("read_file", { path: arguments[0] });' +
+    'window.__slow = window.__e2e.call("search_in_files", arguments[0]);' +
       'window.__slow.then((reply) => { window.__slowReply = reply; });',
-    pipe,
+    { directory: tree, options: { query: 'ipsu', case_sensitive: false, whole_word: true, extensions: ['md'] } },
   );
 
   const info = await invoke(driver, 'get_file_info', { path: folder });
   assert.equal(info.is_directory, true);
   assert.equal(await driver.executeScript('return window.__slowReply ?? null;'), null, 'the long call is still running');
 
-  const writer = openSync(pipe, 'w');
-  writeSync(writer, 'finally');
-  closeSync(writer);
   const slow = await driver.executeAsyncScript('window.__slow.then(arguments[0]);');
-  assert.deepEqual(slow, { id: slow.id, ok: true, value: 'finally' });
+  assert.deepEqual(slow, { id: slow.id, ok: true, value: [] });
 });
 
 test('cancel_search and progress events get through while a large search runs', async () => {
