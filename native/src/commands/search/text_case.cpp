@@ -107,17 +107,6 @@ std::pair<std::size_t, std::size_t> LoweredText::source_range(std::size_t start,
   return {from, source_of(end - 1, true)};
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x == y) continue;
-    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
-  }
-  return true;
-}
-
 const std::vector<std::string>& non_ascii_lowering_to_ascii() { return lowering_images().non_ascii_to_ascii; }
 
 bool lowers_only_from_itself(char32_t character) {

@@ -39,9 +39,6 @@ class LoweredText {
   std::string lowered_;
 };
 
-// Folds only A-Z onto a-z; every other byte must be equal.
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
-
 inline bool is_ascii_word_byte(unsigned char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
 }
