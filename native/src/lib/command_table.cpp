@@ -28,6 +28,10 @@ std::vector<Command> command_table() {
       command("llm_test_connection", Background, ai::llm_test_connection, {"config"}),
       command("llm_chat_stream", Background, ai::llm_chat_stream, {"request", "streamId"}),
       command("llm_chat_stop", InCall, ai::llm_chat_stop, {"streamId"}),
+      // The keyring may wait on the user (an unlock prompt): never on the calling thread.
+      command("llm_key_store", Background, ai::llm_key_store, {"provider", "apiKey"}),
+      command("llm_key_read", Background, ai::llm_key_read, {"provider"}),
+      command("llm_key_delete", Background, ai::llm_key_delete, {"provider"}),
   };
 }
 

@@ -3,6 +3,7 @@
 #include "commands/ai/chat_client.hpp"
 #include "commands/ai/chat_stream.hpp"
 #include "commands/ai/chat_streams.hpp"
+#include "commands/ai/keyring.hpp"
 #include "commands/ai/provider_catalogue.hpp"
 
 namespace inkpress::ai {
@@ -33,5 +34,13 @@ Status llm_chat_stop(const std::string& stream_id) {
   chat_streams().stop(stream_id);
   return success();
 }
+
+Result<KeyringAnswer> llm_key_store(const std::string& provider, const std::string& api_key) {
+  return keyring_store(provider, api_key);
+}
+
+Result<KeyringAnswer> llm_key_read(const std::string& provider) { return keyring_read(provider); }
+
+Result<KeyringAnswer> llm_key_delete(const std::string& provider) { return keyring_delete(provider); }
 
 }  // namespace inkpress::ai

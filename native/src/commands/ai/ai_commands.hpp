@@ -20,6 +20,15 @@
 // that is not JSON) fail the call with the same texts as `llm_chat`.
 // `llm_chat_stop` (argument `streamId`) ends that request at once, also when
 // the stop overtakes the start of the request; it answers null.
+//
+// API keys in the system keyring, one per provider id, each answering a
+// KeyringAnswer {available, api_key, message}:
+//   `llm_key_store` (`provider`, `apiKey`) stores or replaces the key,
+//   `llm_key_read` (`provider`) gives it in `api_key` (null when none is stored),
+//   `llm_key_delete` (`provider`) removes it (none stored is fine).
+// When no keyring can be used, `available` is false and `message` says why
+// ("系统密钥环不可用: …"): the interface then says so and keeps the key for
+// the running session only. Keys are never logged.
 
 #include <string>
 #include <vector>
@@ -44,5 +53,9 @@ Result<ChatResponse> llm_test_connection(const AiConfig& config);
 Result<ChatStreamResult> llm_chat_stream(EventSink& events, const ChatRequest& request, const std::string& stream_id);
 
 Status llm_chat_stop(const std::string& stream_id);
+
+Result<KeyringAnswer> llm_key_store(const std::string& provider, const std::string& api_key);
+Result<KeyringAnswer> llm_key_read(const std::string& provider);
+Result<KeyringAnswer> llm_key_delete(const std::string& provider);
 
 }  // namespace inkpress::ai

@@ -35,6 +35,11 @@ void to_json(Json& out, const ChatStreamResult& result) {
              {"stopped", result.stopped}};
 }
 
+void to_json(Json& out, const KeyringAnswer& answer) {
+  out = Json{
+      {"available", answer.available}, {"api_key", or_null(answer.api_key)}, {"message", or_null(answer.message)}};
+}
+
 }  // namespace inkpress::ai
 
 namespace inkpress::decode {

@@ -70,11 +70,23 @@ struct ChatStreamResult {
   bool stopped = false;
 };
 
+// What the system keyring did with a provider's API key. `available` is false
+// when no keyring could be used: none is running, or it refused (locked, with
+// no way to ask the user to unlock it); `message` then says why, and nothing
+// was stored, read or deleted. `api_key` is the key read, null when none is
+// stored (and always null when storing or deleting).
+struct KeyringAnswer {
+  bool available = false;
+  std::optional<std::string> api_key;
+  std::optional<std::string> message;
+};
+
 void to_json(Json& out, const ModelInfo& model);
 void to_json(Json& out, const ProviderInfo& provider);
 void to_json(Json& out, const ChatMessage& message);
 void to_json(Json& out, const ChatResponse& response);
 void to_json(Json& out, const ChatStreamResult& result);
+void to_json(Json& out, const KeyringAnswer& answer);
 
 }  // namespace inkpress::ai
 
