@@ -7,7 +7,8 @@
 // like `llm_chat` but asks for a streamed reply. While it runs, each new piece
 // of reply text arrives as the event "llm:chat-delta" with the payload
 // {"stream_id": <streamId>, "delta": <text>}; the pieces, in order, add up to
-// the reply. The call answers a ChatStreamResult {success, content, error,
+// the reply (the window holds only the last few events of a name nobody
+// listens to yet: listen before the first stream). The call answers a ChatStreamResult {success, content, error,
 // stopped} when the request ends:
 //   - the whole reply arrived: success true, content the reply (the same text
 //     `llm_chat` would give), error null;
