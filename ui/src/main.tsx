@@ -5,9 +5,21 @@ import 'highlight.js/styles/github.css';
 import './styles/index.css';
 import { App } from './App';
 import { createAppServices } from './appServices';
-import { listenToNative, nativeShellFiles } from './services/nativeShell';
+import {
+  listenToNative,
+  nativeClipboard,
+  nativeSearchCommands,
+  nativeShellFiles,
+  nativeShellFolders,
+} from './services/nativeShell';
 
-const services = createAppServices(nativeShellFiles, listenToNative);
+const services = createAppServices({
+  files: nativeShellFiles,
+  folders: nativeShellFolders,
+  clipboard: nativeClipboard,
+  search: nativeSearchCommands,
+  listen: listenToNative,
+});
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -5,7 +5,9 @@ import { createFileService } from '../services/fileService';
 import { createEditorStore } from '../stores/editorStore';
 import { createFileStore } from '../stores/fileStore';
 import { createFrameStore } from '../stores/frameStore';
+import { createSearchStore } from '../stores/searchStore';
 import { createToastStore } from '../stores/toastStore';
+import { createFakeSearchCommands } from '../testing/fakeSearchCommands';
 import { createActionManager } from './actionManager';
 import { APP_ACTIONS } from './appActions';
 
@@ -24,7 +26,8 @@ function setup() {
     fileStore: createFileStore(),
     toasts: createToastStore(),
   });
-  const context = { editor, documents, frame: createFrameStore() };
+  const search = createSearchStore({ commands: createFakeSearchCommands().commands, listen: () => () => {} });
+  const context = { editor, documents, frame: createFrameStore(), search };
   const manager = createActionManager(context, APP_ACTIONS);
   const zoomAfter = (start: number, ...steps: Parameters<typeof manager.run>[0][]) => {
     editor.getState().setZoom(start);
@@ -106,5 +109,15 @@ describe('the action manager', () => {
       '[actions] bold failed: no editor',
       '[actions] italic failed: broken',
     ]);
+  });
+});
+
+describe('search actions', () => {
+  it('open the folder search panel in the mode asked for, keeping it open when switching', () => {
+    const { manager, search } = setup();
+    manager.run('findInFiles');
+    expect(search.getState()).toMatchObject({ panelVisible: true, mode: 'search' });
+    manager.run('replaceInFiles');
+    expect(search.getState()).toMatchObject({ panelVisible: true, mode: 'replace', openRequest: 2 });
   });
 });

@@ -1,6 +1,7 @@
 import { documentActions } from './documentActions';
 import { helpActions } from './helpActions';
 import { historyActions } from './historyActions';
+import { searchActions } from './searchActions';
 import { tabActions } from './tabActions';
 import type { Action } from './types';
 import { viewActions } from './viewActions';
@@ -14,4 +15,5 @@ export const APP_ACTIONS: readonly Action[] = [
   ...zoomActions,
   ...viewActions,
   ...helpActions,
+  ...searchActions,
 ];

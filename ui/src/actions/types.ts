@@ -2,6 +2,7 @@ import type { StoreApi } from 'zustand';
 import type { DocumentService } from '../services/documentService';
 import type { EditorStore } from '../stores/editorStore';
 import type { FrameStore } from '../stores/frameStore';
+import type { SearchStore } from '../stores/searchStore';
 
 /**
  * Every user action that a menu entry, a button or a key reaches. Some are
@@ -80,6 +81,7 @@ export type ActionName =
 export interface ActionContext {
   editor: StoreApi<EditorStore>;
   frame: StoreApi<FrameStore>;
+  search: StoreApi<SearchStore>;
   documents: DocumentService;
 }
 

@@ -1,16 +1,16 @@
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { createActionManager } from '../actions/actionManager';
-import { APP_ACTIONS } from '../actions/appActions';
-import type { AppServices } from '../appServices';
-import { createDocumentService } from '../services/documentService';
+import { createAppServices, type AppServices } from '../appServices';
 import { createFakeShell } from '../services/fakeShell';
-import { createFileService } from '../services/fileService';
 import { useEditorStore } from '../stores/editorStore';
 import { useFileStore } from '../stores/fileStore';
 import { useFrameStore } from '../stores/frameStore';
 import { useSettingsStore } from '../stores/settingsStore';
 import { useToastStore } from '../stores/toastStore';
+import { createFakeClipboard } from '../testing/fakeClipboard';
+import { createFakeFolders } from '../testing/fakeFolders';
+import { createFakeSearchCommands } from '../testing/fakeSearchCommands';
+import { createManualFrames } from '../testing/manualFrames';
 import { AppServicesContext } from './AppServicesContext';
 
 declare global {
@@ -43,22 +43,22 @@ export function renderWithServices(
   document.body.innerHTML = '<div id="root"></div><div id="portal-root"></div>';
 
   const fake = createFakeShell(files);
-  const documents = createDocumentService({
-    files: createFileService(fake.shell),
-    editor: useEditorStore,
-    fileStore: useFileStore,
-    toasts: useToastStore,
-  });
-  const actions = createActionManager({ editor: useEditorStore, frame: useFrameStore, documents }, APP_ACTIONS);
+  const folders = createFakeFolders();
+  const search = createFakeSearchCommands();
+  const frames = createManualFrames();
+  const clipboard = createFakeClipboard();
   const listeners = new Map<string, (payload: unknown) => void>();
-  const services: AppServices = {
-    actions,
-    documents,
+  const services = createAppServices({
+    files: fake.shell,
+    folders: folders.folders,
+    clipboard: clipboard.clipboard,
+    search: search.commands,
+    scheduleFrame: frames.schedule,
     listen: (event, handler) => {
       listeners.set(event, handler);
       return () => listeners.delete(event);
     },
-  };
+  });
 
   const root: Root = createRoot(document.getElementById('root')!);
   const content = typeof ui === 'function' ? ui(services) : ui;
@@ -67,6 +67,10 @@ export function renderWithServices(
   const query = <E extends Element = HTMLElement>(selector: string) => document.querySelector<E>(selector);
   return {
     fake,
+    folders,
+    search,
+    frames,
+    clipboard,
     services,
     listeners,
     query,
@@ -110,8 +114,8 @@ export function click(target: Element) {
 }
 
 /** Types into a text field the way React sees a user's input. */
-export function typeInto(field: HTMLTextAreaElement, text: string) {
-  const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
+export function typeInto(field: HTMLTextAreaElement | HTMLInputElement, text: string) {
+  const setValue = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value')!.set!;
   act(() => {
     setValue.call(field, text);
     field.setSelectionRange(text.length, text.length);

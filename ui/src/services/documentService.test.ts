@@ -207,3 +207,36 @@ describe('save and save as', () => {
     expect(setup.names()).toEqual([]);
   });
 });
+
+describe('files changed on disk behind the editor', () => {
+  const encode = (text: string) => new TextEncoder().encode(text);
+
+  it('reloads unmodified documents, keeps modified ones and names them in a warning', async () => {
+    fake = createFakeShell({ '/w/a.md': 'old a', '/w/b.md': 'old b', '/w/c.md': 'old c', '/w/d.md': 'old d' });
+    setup = makeSetup();
+    for (const name of ['a', 'b', 'c', 'd']) await setup.documents.openFileByPath(`/w/${name}.md`);
+    const byName = (name: string) => setup.editor.getState().files.find((file) => file.name === name)!;
+    setup.editor.getState().updateFileContent(byName('b.md').id, 'my edits of b');
+    for (const name of ['a', 'b', 'c', 'd']) await fake.shell.writeFile(`/w/${name}.md`, encode(`new ${name}`));
+
+    // As the folder search reports them: relative to the program's working folder.
+    await setup.documents.reloadChangedFiles(['./w/a.md', './w/b.md', '/w/d.md']);
+
+    expect(byName('a.md')).toMatchObject({ content: 'new a', isModified: false, isSaved: true });
+    expect(byName('b.md')).toMatchObject({ content: 'my edits of b', isModified: true });
+    expect(byName('c.md').content).toBe('old c');
+    expect(byName('d.md').content).toBe('new d');
+    expect(setup.toasts()).toEqual([
+      { message: '以下文档有未保存的修改，其文件已在磁盘上被替换，未重新载入：b.md', type: 'warning' },
+    ]);
+  });
+
+  it('leaves a document whose file can no longer be read as it was', async () => {
+    await setup.documents.openFileByPath('/docs/a.md');
+    fake.failOn('/docs/a.md', 'Permission denied');
+    await setup.documents.reloadChangedFiles(['/docs/a.md']);
+    expect(setup.active()).toMatchObject({ content: 'A on disk', isModified: false });
+    expect(setup.toasts()).toEqual([]);
+    expect(consoleError).toHaveBeenCalledWith('Failed to open file:', expect.any(Error));
+  });
+});

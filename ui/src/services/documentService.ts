@@ -3,6 +3,7 @@ import type { EditorStore, OpenDocument } from '../stores/editorStore';
 import type { FileStore } from '../stores/fileStore';
 import type { ToastStore } from '../stores/toastStore';
 import { notUtf8OpenWarning, type FileService } from './fileService';
+import { namesSameFile } from './samePath';
 
 export interface DocumentServiceDependencies {
   files: FileService;
@@ -119,7 +120,37 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
   /** Never asks: unsaved changes of the closed document are discarded. */
   const closeFile = (id: string) => editor.getState().removeFile(id);
 
-  return { newFile, openFile, openFileByPath, saveFile, saveAs, closeFile, getCurrentFile };
+  /**
+   * Brings open documents up to date with files that were changed on disk
+   * behind the editor's back (a replace across a folder). An unmodified
+   * document takes the new text; a modified one keeps the user's text, and a
+   * warning names it, since saving it would undo the change on disk.
+   */
+  async function reloadChangedFiles(paths: readonly string[]): Promise<void> {
+    const affected = editor
+      .getState()
+      .files.filter((file) => file.path !== '' && paths.some((path) => namesSameFile(file.path, path)));
+    const modified = affected.filter((file) => file.isModified);
+    for (const file of affected.filter((candidate) => !candidate.isModified)) {
+      const read = await readOrReport(file.path);
+      const now = editor.getState().files.find((candidate) => candidate.id === file.id);
+      // Edited or closed while the file was read: the user's text stays.
+      if (!read || !now || now.isModified || now.content === read.content) continue;
+      editor.getState().updateFile(file.id, {
+        content: read.content,
+        fileFormat: read.fileFormat,
+        isModified: false,
+        isSaved: true,
+        updatedAt: new Date(),
+      });
+    }
+    if (modified.length > 0) {
+      const names = modified.map((file) => file.name).join('、');
+      toasts.getState().addToast(`以下文档有未保存的修改，其文件已在磁盘上被替换，未重新载入：${names}`, 'warning', 0);
+    }
+  }
+
+  return { newFile, openFile, openFileByPath, saveFile, saveAs, closeFile, getCurrentFile, reloadChangedFiles };
 }
 
 export type DocumentService = ReturnType<typeof createDocumentService>;

@@ -1,6 +1,20 @@
-import { confirmDialog, listen, openFileDialog, readFile, saveFileDialog, writeFile } from './native';
+import {
+  confirmDialog,
+  invoke,
+  listen,
+  openFileDialog,
+  openFolderDialog,
+  readDir,
+  readFile,
+  saveFileDialog,
+  writeFile,
+  writeText,
+} from './native';
+import type { SearchCommands } from './search/searchTypes';
 import type { ListenToShell } from './shellEvents';
 import type { ShellFiles } from './shellFiles';
+import type { ShellClipboard } from './shellClipboard';
+import type { ShellFolders } from './shellFolders';
 
 /** The desktop program's dialogs and file facility, as the document services use them. */
 export const nativeShellFiles: ShellFiles = {
@@ -9,6 +23,21 @@ export const nativeShellFiles: ShellFiles = {
   confirm: (message) => confirmDialog(message, { kind: 'warning' }),
   readFile,
   writeFile,
+};
+
+export const nativeShellFolders: ShellFolders = {
+  readDir,
+  showFolderDialog: openFolderDialog,
+};
+
+export const nativeClipboard: ShellClipboard = { writeText };
+
+export const nativeSearchCommands: SearchCommands = {
+  searchInFiles: (directory, options) => invoke('search_in_files', { directory, options }),
+  replaceInFiles: (directory, options, replaceText) => invoke('replace_in_files', { directory, options, replaceText }),
+  cancelSearch: async () => {
+    await invoke<null>('cancel_search');
+  },
 };
 
 export const listenToNative: ListenToShell = listen;

@@ -2,14 +2,17 @@ import { useEffect } from 'react';
 import { startAutoSave } from '../../actions/autoSave';
 import { KEY_BINDINGS } from '../../actions/keyBindings';
 import { createKeyHandler } from '../../actions/keyHandler';
+import { followOutline } from '../../actions/outlineFollower';
 import { useEditorStore } from '../../stores/editorStore';
 import { useFrameStore } from '../../stores/frameStore';
 import { useSettingsStore } from '../../stores/settingsStore';
-import { useAppServices } from '../AppServicesContext';
+import { useAppServices, useSearchStore } from '../AppServicesContext';
 import { EditorArea } from '../editor/EditorArea';
 import { AboutView } from '../help/AboutView';
 import { HelpView } from '../help/HelpView';
 import { followRenderedLinks } from '../renderedLinks';
+import { SearchInFiles } from '../search/SearchInFiles';
+import { Sidebar } from '../sidebar/Sidebar';
 import { ToastContainer } from '../ToastContainer';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
@@ -28,6 +31,7 @@ export function AppFrame() {
   const sidebarVisible = useEditorStore((state) => state.sidebarVisible);
   const helpVisible = useFrameStore((state) => state.helpVisible);
   const aboutVisible = useFrameStore((state) => state.aboutVisible);
+  const searchVisible = useSearchStore((state) => state.panelVisible);
   const { setHelpVisible, setAboutVisible } = useFrameStore.getState();
 
   useEffect(() => {
@@ -43,6 +47,8 @@ export function AppFrame() {
 
   useEffect(() => followRenderedLinks(document, (path) => void documents.openFileByPath(path)), [documents]);
 
+  useEffect(() => followOutline(useEditorStore), []);
+
   useEffect(
     () =>
       listen(OPEN_FILE_FROM_ARGS, (payload) => {
@@ -56,10 +62,10 @@ export function AppFrame() {
       <TitleBar />
       {!focusMode && <Toolbar />}
       <div className="main-row">
-        {/* The side bar's contents come with the file explorer and outline. */}
-        {sidebarVisible && !focusMode && <aside className="sidebar" aria-label="侧边栏" />}
+        {sidebarVisible && !focusMode && <Sidebar />}
         <EditorArea />
       </div>
+      {searchVisible && !focusMode && <SearchInFiles />}
       {!focusMode && <StatusBar />}
       <ToastContainer />
       {helpVisible && <HelpView onClose={() => setHelpVisible(false)} />}

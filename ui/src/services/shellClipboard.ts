@@ -1,0 +1,4 @@
+/** The shell's clipboard. */
+export interface ShellClipboard {
+  writeText(text: string): Promise<void>;
+}
