@@ -19,13 +19,14 @@ it('applies the theme and reads the recent files at once, then shows the frame a
   expect(document.documentElement.classList.contains('dark')).toBe(true);
   expect(useFileStore.getState().recentFiles.map((file) => file.path)).toEqual(['/a.md']);
   expect(app.query('[data-testid="splash"]')).not.toBeNull();
-  expect(app.listeners.size).toBe(0);
+  // The folder search follows its progress from the start; the frame's own subscription waits for the frame.
+  expect([...app.listeners.keys()]).toEqual(['search:progress']);
 
   act(() => vi.advanceTimersByTime(3799));
   expect(app.query('.app-frame')).toBeNull();
   act(() => vi.advanceTimersByTime(1));
   expect(app.query('[data-testid="splash"]')).toBeNull();
   expect(app.query('.app-frame')).not.toBeNull();
-  expect([...app.listeners.keys()]).toEqual(['open-file-from-args']);
+  expect([...app.listeners.keys()]).toEqual(['search:progress', 'open-file-from-args']);
   app.unmount();
 });
