@@ -5,6 +5,9 @@ import { By } from 'selenium-webdriver';
 export const text = (driver, selector) =>
   driver.executeScript('const e = document.querySelector(arguments[0]); return e ? e.textContent : null;', selector);
 
+export const texts = (driver, selector) =>
+  driver.executeScript('return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent);', selector);
+
 export const exists = (driver, selector) =>
   driver.executeScript('return document.querySelector(arguments[0]) !== null;', selector);
 
@@ -36,4 +39,14 @@ export async function chord(driver, ...keys) {
 export async function clickButton(driver, label) {
   const button = await driver.findElement(By.xpath(`//button[normalize-space(.)='${label}']`));
   await button.click();
+}
+
+/** Presses a mouse button on the element matching `selector` whose text starts with `label`, the way menu entries are chosen. */
+export async function pressOn(driver, selector, label) {
+  await driver.executeScript(
+    `const entry = [...document.querySelectorAll(arguments[0])].find((e) => e.textContent.trim().startsWith(arguments[1]));
+     entry.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));`,
+    selector,
+    label,
+  );
 }

@@ -6,7 +6,7 @@ import { mkdtempSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, queueDialogAnswers, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
-import { chord, clickButton, exists, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
+import { chord, clickButton, exists, pressOn, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
 
 let folder;
 before(() => {
@@ -14,16 +14,6 @@ before(() => {
 });
 
 const title = (driver) => text(driver, '[data-testid="titlebar-title"]');
-
-/** Presses a mouse button on an element, the way menu entries are chosen. */
-async function pressOn(driver, selector, label) {
-  await driver.executeScript(
-    `const entry = [...document.querySelectorAll(arguments[0])].find((e) => e.textContent.trim().startsWith(arguments[1]));
-     entry.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));`,
-    selector,
-    label,
-  );
-}
 
 const newTab = (driver) => driver.findElement(By.css('button[title="新建文件"]')).click();
 

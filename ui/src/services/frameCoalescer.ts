@@ -1,9 +1,22 @@
 /** Runs a callback before the next repaint; yields what cancels it. */
 export type ScheduleFrame = (callback: () => void) => () => void;
 
+/** How long a value may wait when the page draws no frames (it is hidden, or busy taking a burst of events). */
+export const FRAME_FALLBACK_MS = 100;
+
+/** The next animation frame, or a timer when no frame comes first. */
 export const nextAnimationFrame: ScheduleFrame = (callback) => {
-  const handle = requestAnimationFrame(() => callback());
-  return () => cancelAnimationFrame(handle);
+  const cancel = () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
+  const run = () => {
+    cancel();
+    callback();
+  };
+  const frame = requestAnimationFrame(run);
+  const timer = setTimeout(run, FRAME_FALLBACK_MS);
+  return cancel;
 };
 
 /**

@@ -117,7 +117,7 @@ int run(int argc, char** argv) {
   auto* shell = new Router(shell_command_table({*dialogs, *clipboard, *events}), *events, *core_pool);
   auto* bridge = new Bridge(*core, *shell, *bridge_workers);
 
-  gtk::connect_page_calls(content, *bridge, text_of(find_embedded(kShellResources, "bridge.js")));
+  gtk::connect_page_calls(content, *bridge, *page_events, text_of(find_embedded(kShellResources, "bridge.js")));
   gtk::connect_navigation_policy(main.view, *create_link_opener(launch).release());
   gtk::connect_script_dialogs(main.view, *dialogs, *bridge_workers);
   gtk::connect_file_drops(main.view, *events);

@@ -3,15 +3,19 @@
 #include <string>
 
 #include "shell/gtk/g_ptr.hpp"
-#include "shell/gtk/main_thread.hpp"
 
 namespace inkpress::shell::gtk {
 namespace {
 
+struct PageCalls {
+  const Bridge& bridge;
+  PageEvents& events;
+};
+
 // Answers one message on the window's thread, whichever thread the answer
-// comes from.
-void send_reply(WebKitScriptMessageReply* reply, JSCContext* context, Result<std::string> answer) {
-  post_to_main([reply, context, answer = std::move(answer)] {
+// comes from, after the events sent before it.
+void send_reply(PageEvents& events, WebKitScriptMessageReply* reply, JSCContext* context, Result<std::string> answer) {
+  events.send_after_events([reply, context, answer = std::move(answer)] {
     if (answer) {
       GPtr<JSCValue> value(jsc_value_new_string(context, answer->c_str()));
       webkit_script_message_reply_return_value(reply, value.get());
@@ -24,22 +28,25 @@ void send_reply(WebKitScriptMessageReply* reply, JSCContext* context, Result<std
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
-  const auto* bridge = static_cast<const Bridge*>(data);
+  auto* calls = static_cast<PageCalls*>(data);
   GText request(jsc_value_to_string(message));
   JSCContext* context = jsc_value_get_context(message);
   g_object_ref(context);
   webkit_script_message_reply_ref(reply);
-  bridge->handle(request ? request.get() : "",
-                 [reply, context](Result<std::string> answer) { send_reply(reply, context, std::move(answer)); });
+  calls->bridge.handle(request ? request.get() : "", [&events = calls->events, reply, context](Result<std::string> answer) {
+    send_reply(events, reply, context, std::move(answer));
+  });
   return TRUE;
 }
 
 }  // namespace
 
-void connect_page_calls(WebKitUserContentManager* content, const Bridge& bridge, std::string_view bridge_script) {
+void connect_page_calls(WebKitUserContentManager* content, const Bridge& bridge, PageEvents& events,
+                        std::string_view bridge_script) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "inkpress", kBridgeWorld);
-  g_signal_connect(content, "script-message-with-reply-received::inkpress", G_CALLBACK(on_message),
-                   const_cast<Bridge*>(&bridge));
+  g_signal_connect_data(content, "script-message-with-reply-received::inkpress", G_CALLBACK(on_message),
+                        new PageCalls{bridge, events},
+                        +[](gpointer calls, GClosure*) { delete static_cast<PageCalls*>(calls); }, GConnectFlags{});
 
   const std::string source(bridge_script);
   WebKitUserScript* script =

@@ -5,24 +5,18 @@
 
 namespace inkpress::shell::gtk {
 
+PageEvents::PageEvents()
+    : outbox_(post_to_main, [this](std::vector<std::string> batch) { return dispatch(batch); }) {}
+
 void PageEvents::deliver(const std::string& name, const Json& payload) {
   const Json event{{"event", name}, {"payload", payload}};
-  std::string detail = event.dump(-1, ' ', false, Json::error_handler_t::replace);
-  std::lock_guard lock(mutex_);
-  pending_.push_back(std::move(detail));
-  // The first pending event schedules the dispatch of all of them. Replies are
-  // posted to the same queue, so an event sent before a reply reaches the
-  // page before it.
-  if (pending_.size() == 1) post_to_main([this] { flush(); });
+  outbox_.event(event.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void PageEvents::flush() {
-  std::vector<std::string> batch;
-  {
-    std::lock_guard lock(mutex_);
-    batch.swap(pending_);
-  }
-  if (!view_ || batch.empty()) return;
+void PageEvents::send_after_events(std::function<void()> send) { outbox_.message(std::move(send)); }
+
+bool PageEvents::dispatch(const std::vector<std::string>& batch) {
+  if (!view_) return false;
   // Arguments of a script call are plain values: the batch goes as the JSON
   // text of a list of details.
   const std::string details = Json(batch).dump();
@@ -32,7 +26,15 @@ void PageEvents::flush() {
   webkit_web_view_call_async_javascript_function(
       view_,
       "for (const detail of JSON.parse(details)) window.dispatchEvent(new CustomEvent('inkpress:event', { detail }));",
-      -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr, nullptr, nullptr, nullptr);
+      -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr, nullptr, on_dispatched, this);
+  return true;
+}
+
+void PageEvents::on_dispatched(GObject* view, GAsyncResult* result, gpointer self) {
+  // A failed call (the page went away meanwhile) ends the batch all the same.
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  if (value) g_object_unref(value);
+  static_cast<PageEvents*>(self)->outbox_.batch_dispatched();
 }
 
 }  // namespace inkpress::shell::gtk
