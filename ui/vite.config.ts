@@ -32,6 +32,8 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
+    // The style sheets exports carry are read as text (?raw), also in tests.
+    css: { include: [/katex\.min\.css/, /highlight\.js\/styles/] },
     include: ['src/**/*.test.{ts,tsx}'],
   },
 });

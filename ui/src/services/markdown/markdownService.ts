@@ -19,6 +19,32 @@ export function parseMarkdown(text: string, documentPath = ''): string {
   return duringRender(() => renderer.render(text, env));
 }
 
+export interface RenderedPiece {
+  html: string;
+  /** Tokens rendered so far, of `total`. */
+  done: number;
+  total: number;
+}
+
+/**
+ * The HTML of `parseMarkdown`, a piece at a time: the text is parsed at the
+ * first step, then each piece ends after a whole top-level block, so the page
+ * can do other work between two pieces of a long document.
+ */
+export function* renderInPieces(text: string, tokensPerPiece = 500): Generator<RenderedPiece, void, void> {
+  const env = {};
+  const tokens = renderer.parse(text, env);
+  let start = 0;
+  for (let end = 1; end <= tokens.length; end += 1) {
+    const closesTopBlock = tokens[end - 1].level === 0 && tokens[end - 1].nesting <= 0;
+    if (end === tokens.length || (end - start >= tokensPerPiece && closesTopBlock)) {
+      const html = renderer.renderer.render(tokens.slice(start, end), renderer.options, env);
+      yield { html, done: end, total: tokens.length };
+      start = end;
+    }
+  }
+}
+
 export { extractOutline };
 
 export const MarkdownService = {
