@@ -27,6 +27,6 @@ it('applies the theme and reads the recent files at once, then shows the frame a
   act(() => vi.advanceTimersByTime(1));
   expect(app.query('[data-testid="splash"]')).toBeNull();
   expect(app.query('.app-frame')).not.toBeNull();
-  expect([...app.listeners.keys()]).toEqual(['search:progress', 'open-file-from-args']);
+  expect([...app.listeners.keys()].sort()).toEqual(['file-drop', 'office-export-progress', 'open-file-from-args', 'search:progress']);
   app.unmount();
 });

@@ -4,6 +4,7 @@ import { AppServicesContext } from './components/AppServicesContext';
 import { AppFrame } from './components/frame/AppFrame';
 import { SplashScreen } from './components/SplashScreen';
 import { useFileStore } from './stores/fileStore';
+import { useOfficeStore } from './stores/officeStore';
 import { useSettingsStore } from './stores/settingsStore';
 
 interface AppProps {
@@ -17,6 +18,7 @@ export function App({ services }: AppProps) {
   useEffect(() => {
     useSettingsStore.getState().initTheme();
     useFileStore.getState().initRecentFiles();
+    void useOfficeStore.getState().checkAvailability();
   }, []);
 
   return (

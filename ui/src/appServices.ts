@@ -29,6 +29,8 @@ export interface Shell {
 export interface AppServices {
   actions: ActionManager;
   documents: DocumentService;
+  /** The shell's dialogs and whole-file reads and writes, for exports and imports. */
+  files: ShellFiles;
   listen: ListenToShell;
   folders: ShellFolders;
   clipboard: ShellClipboard;
@@ -54,5 +56,13 @@ export function createAppServices(shell: Shell): AppServices {
     { editor: useEditorStore, frame: useFrameStore, search, documents },
     APP_ACTIONS,
   );
-  return { actions, documents, listen: shell.listen, folders: shell.folders, clipboard: shell.clipboard, search };
+  return {
+    actions,
+    documents,
+    files: shell.files,
+    listen: shell.listen,
+    folders: shell.folders,
+    clipboard: shell.clipboard,
+    search,
+  };
 }

@@ -1,4 +1,5 @@
 import { documentActions } from './documentActions';
+import { exportActions } from './exportActions';
 import { helpActions } from './helpActions';
 import { historyActions } from './historyActions';
 import { searchActions } from './searchActions';
@@ -16,4 +17,5 @@ export const APP_ACTIONS: readonly Action[] = [
   ...viewActions,
   ...helpActions,
   ...searchActions,
+  ...exportActions,
 ];

@@ -5,6 +5,7 @@ import { createFakeShell } from '../services/fakeShell';
 import { useEditorStore } from '../stores/editorStore';
 import { useFileStore } from '../stores/fileStore';
 import { useFrameStore } from '../stores/frameStore';
+import { useOfficeStore } from '../stores/officeStore';
 import { useSettingsStore } from '../stores/settingsStore';
 import { useToastStore } from '../stores/toastStore';
 import { createFakeClipboard } from '../testing/fakeClipboard';
@@ -37,6 +38,7 @@ export function renderWithServices(
   reset(useEditorStore);
   reset(useFileStore);
   reset(useFrameStore);
+  reset(useOfficeStore);
   reset(useSettingsStore);
   reset(useToastStore);
   prepare();

@@ -3,13 +3,24 @@ import { create } from 'zustand';
 /** The tool bar's and the tab bar's drop-down menus; at most one is open. */
 export type MenuName = 'paragraph' | 'edit' | 'export' | 'help' | 'tabs';
 
-/** State of the window's frame that lives only as long as the page: menus and full-window views. */
+/** The export and import dialogs; at most one is open. */
+export type DialogName = 'export' | 'word' | 'excel' | 'ppt' | 'import';
+export type ExportFormat = 'pdf' | 'html' | 'txt';
+
+/** State of the window's frame that lives only as long as the page: menus, dialogs and full-window views. */
 export interface FrameStore {
   openMenu: MenuName | null;
+  openDialog: DialogName | null;
+  /** The format the export dialog shows, chosen anew each time it opens. */
+  exportFormat: ExportFormat;
   helpVisible: boolean;
   aboutVisible: boolean;
   toggleMenu: (menu: MenuName) => void;
   closeMenu: () => void;
+  showDialog: (dialog: DialogName) => void;
+  showExportDialog: (format: ExportFormat) => void;
+  setExportFormat: (format: ExportFormat) => void;
+  closeDialog: () => void;
   setHelpVisible: (visible: boolean) => void;
   setAboutVisible: (visible: boolean) => void;
 }
@@ -17,10 +28,16 @@ export interface FrameStore {
 export function createFrameStore() {
   return create<FrameStore>()((set) => ({
     openMenu: null,
+    openDialog: null,
+    exportFormat: 'pdf',
     helpVisible: false,
     aboutVisible: false,
     toggleMenu: (menu) => set((state) => ({ openMenu: state.openMenu === menu ? null : menu })),
     closeMenu: () => set({ openMenu: null }),
+    showDialog: (openDialog) => set({ openDialog, openMenu: null }),
+    showExportDialog: (exportFormat) => set({ openDialog: 'export', exportFormat, openMenu: null }),
+    setExportFormat: (exportFormat) => set({ exportFormat }),
+    closeDialog: () => set({ openDialog: null }),
     setHelpVisible: (helpVisible) => set({ helpVisible }),
     setAboutVisible: (aboutVisible) => set({ aboutVisible }),
   }));

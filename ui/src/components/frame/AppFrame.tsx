@@ -8,6 +8,8 @@ import { useFrameStore } from '../../stores/frameStore';
 import { useSettingsStore } from '../../stores/settingsStore';
 import { useAppServices, useSearchStore } from '../AppServicesContext';
 import { EditorArea } from '../editor/EditorArea';
+import { ExportDialogs } from '../export/ExportDialogs';
+import { OfficeDropZone } from '../export/OfficeDropZone';
 import { AboutView } from '../help/AboutView';
 import { HelpView } from '../help/HelpView';
 import { followRenderedLinks } from '../renderedLinks';
@@ -63,10 +65,13 @@ export function AppFrame() {
       {!focusMode && <Toolbar />}
       <div className="main-row">
         {sidebarVisible && !focusMode && <Sidebar />}
-        <EditorArea />
+        <OfficeDropZone>
+          <EditorArea />
+        </OfficeDropZone>
       </div>
       {searchVisible && !focusMode && <SearchInFiles />}
       {!focusMode && <StatusBar />}
+      <ExportDialogs />
       <ToastContainer />
       {helpVisible && <HelpView onClose={() => setHelpVisible(false)} />}
       {aboutVisible && <AboutView onClose={() => setAboutVisible(false)} />}

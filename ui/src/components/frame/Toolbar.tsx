@@ -4,6 +4,7 @@ import type { ActionName } from '../../actions/types';
 import { useEditorStore, type ViewMode } from '../../stores/editorStore';
 import { useFrameStore, type MenuName } from '../../stores/frameStore';
 import { useRunAction } from '../AppServicesContext';
+import { ExportMenu } from '../export/ExportMenu';
 import { EditMenu } from '../menus/EditMenu';
 import { HelpMenu } from '../menus/HelpMenu';
 import { ParagraphMenu } from '../menus/ParagraphMenu';
@@ -33,6 +34,7 @@ export function Toolbar() {
   const paragraphRef = useRef<HTMLButtonElement>(null);
   const editRef = useRef<HTMLButtonElement>(null);
   const helpRef = useRef<HTMLButtonElement>(null);
+  const exportRef = useRef<HTMLButtonElement>(null);
   const menuToggle = (menu: MenuName) => () => toggleMenu(menu);
 
   return (
@@ -86,7 +88,7 @@ export function Toolbar() {
       <ToolbarButton title="导入Office文档" onPress={() => run('openImport')}>
         导入
       </ToolbarButton>
-      <ToolbarButton title="导出文档" active={openMenu === 'export'} onPress={() => run('toggleExportMenu')}>
+      <ToolbarButton ref={exportRef} title="导出文档" active={openMenu === 'export'} onPress={() => run('toggleExportMenu')}>
         导出 <span className="toolbar-caret">▼</span>
       </ToolbarButton>
       <ToolbarButton ref={helpRef} icon="❓" title="帮助" active={openMenu === 'help'} onPress={menuToggle('help')}>
@@ -96,6 +98,7 @@ export function Toolbar() {
       {openMenu === 'paragraph' && hasDocument && <ParagraphMenu anchorRef={paragraphRef} onClose={closeMenu} />}
       {openMenu === 'edit' && <EditMenu anchorRef={editRef} onClose={closeMenu} />}
       {openMenu === 'help' && <HelpMenu anchorRef={helpRef} onClose={closeMenu} />}
+      {openMenu === 'export' && <ExportMenu anchorRef={exportRef} onClose={closeMenu} />}
     </div>
   );
 }

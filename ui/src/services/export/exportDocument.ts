@@ -1,0 +1,101 @@
+import type { OpenDocument } from '../../stores/editorStore';
+import type { ExportFormat } from '../../stores/frameStore';
+import { invoke } from '../native';
+import type { SaveDialogOptions, ShellFiles } from '../shellFiles';
+import { exportHtmlDocument, type ExportRenderOptions } from './exportRendering';
+import { markdownToPlainText } from './plainText';
+import { besideDocument, withoutMarkdownExtension } from './suggestedPaths';
+
+export type ExportStage = { step: 'rendering'; percent: number } | { step: 'printing' } | { step: 'writing' };
+
+export interface ExportRequest {
+  format: ExportFormat;
+  document: OpenDocument;
+  /** HTML and text: where to write; empty asks with a save dialog. PDF always asks. */
+  outputPath: string;
+}
+
+export interface ExportEnvironment extends Pick<ExportRenderOptions, 'pause' | 'readFont'> {
+  files: ShellFiles;
+  onStage?: (stage: ExportStage) => void;
+  /** The system print window, for when no browser can print the PDF. */
+  printInWindow?: (html: string) => Promise<void>;
+}
+
+const FILTERS = {
+  pdf: { name: 'PDF 文件', extensions: ['pdf'] },
+  html: { name: 'HTML 文件', extensions: ['html'] },
+  txt: { name: '文本文件', extensions: ['txt'] },
+};
+
+export const PRINT_WINDOW_FAILED = '无法打开打印窗口，请检查弹窗设置';
+
+/** Writes the page into a new window and starts printing it there. */
+export async function printInNewWindow(html: string): Promise<void> {
+  const printWindow = window.open('', '_blank');
+  if (!printWindow) throw new Error(PRINT_WINDOW_FAILED);
+  printWindow.document.write(html);
+  printWindow.document.close();
+  if (printWindow.document.readyState !== 'complete') {
+    await new Promise<void>((resolve) => printWindow.addEventListener('load', () => resolve(), { once: true }));
+  }
+  printWindow.print();
+}
+
+/** What the save dialog of an export proposes: the document's name with the format's extension, in its folder. */
+export function exportSaveOptions(document: OpenDocument | undefined, format: ExportFormat): SaveDialogOptions {
+  const fileName = `${withoutMarkdownExtension(document?.name ?? '') || 'document'}.${format}`;
+  return { defaultPath: besideDocument(document, fileName), filters: [FILTERS[format]] };
+}
+
+/** The save dialog's answer; a dialog that fails counts as cancelled. */
+async function askForPath(files: ShellFiles, document: OpenDocument, format: ExportFormat): Promise<string | null> {
+  try {
+    return await files.showSaveDialog(exportSaveOptions(document, format));
+  } catch (error) {
+    console.error('[ExportDialog] save dialog failed:', error);
+    return null;
+  }
+}
+
+/**
+ * Exports a document to PDF, HTML or plain text. Yields false when the user
+ * cancelled the file dialog; a failure is thrown with its reason.
+ */
+export async function exportDocument(request: ExportRequest, environment: ExportEnvironment): Promise<boolean> {
+  const { format, document } = request;
+  const { files, onStage } = environment;
+  const path = format === 'pdf' || !request.outputPath.trim() ? await askForPath(files, document, format) : request.outputPath;
+  if (!path) return false;
+
+  if (format === 'txt') {
+    onStage?.({ step: 'writing' });
+    await files.writeFile(path, new TextEncoder().encode(markdownToPlainText(document.content)));
+    return true;
+  }
+
+  const html = await exportHtmlDocument(document.content, {
+    ...environment,
+    onProgress: (percent) => onStage?.({ step: 'rendering', percent }),
+  });
+  if (format === 'html') {
+    onStage?.({ step: 'writing' });
+    await files.writeFile(path, new TextEncoder().encode(html));
+    return true;
+  }
+
+  onStage?.({ step: 'printing' });
+  try {
+    await invoke('html_to_pdf', { htmlContent: html, outputPath: path });
+  } catch (error) {
+    console.error('[ExportDialog] headless browser not available, falling back to print dialog:', error);
+    try {
+      await (environment.printInWindow ?? printInNewWindow)(html);
+    } catch (fallback) {
+      // Both ways failed: the browser's reason is the one the user can act on.
+      const reason = error instanceof Error ? error.message : String(error);
+      throw new Error(`${reason}\n${fallback instanceof Error ? fallback.message : String(fallback)}`);
+    }
+  }
+  return true;
+}
