@@ -99,14 +99,17 @@ test('only the bridge world can reach native code', async () => {
 test('inline scripts, network connections and frames are refused by the page policy', async () => {
   const outcome = await driver.executeAsyncScript(`
     const done = arguments[0];
+    const refused = new Set();
+    document.addEventListener('securitypolicyviolation', (event) => refused.add(event.violatedDirective.split(' ')[0]));
     const script = document.createElement('script');
     script.textContent = 'window.__inlineRan = true;';
     document.head.append(script);
-    // The page's own files: only the policy can refuse these.
+    // The page's own files: only the policy can refuse a frame of these.
     const frame = document.createElement('iframe');
     frame.src = 'index.html';
     document.body.append(frame);
-    fetch('index.html').then(() => 'fetched', () => 'refused').then((network) =>
+    const attempt = (url) => fetch(url).then(() => 'fetched', () => 'refused');
+    Promise.all([attempt('http://127.0.0.1:9/'), attempt('index.html')]).then(([network, ownFile]) =>
       setTimeout(() => {
         let framed;
         try {
@@ -115,8 +118,15 @@ test('inline scripts, network connections and frames are refused by the page pol
           framed = 'refused';
         }
         frame.remove();
-        done({ inline: window.__inlineRan === true, network, framed });
+        done({ inline: window.__inlineRan === true, network, ownFile, framed, policy: [...refused].sort() });
       }, 300));
   `);
-  assert.deepEqual(outcome, { inline: false, network: 'refused', framed: 'refused' });
+  // Scripts may read the program's own files (exports carry its formula fonts), nothing else.
+  assert.deepEqual(outcome, {
+    inline: false,
+    network: 'refused',
+    ownFile: 'fetched',
+    framed: 'refused',
+    policy: ['connect-src', 'frame-src', 'script-src-elem'],
+  });
 });

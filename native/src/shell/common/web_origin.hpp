@@ -15,13 +15,14 @@ inline constexpr std::string_view kAssetScheme = "asset";
 
 // Scripts come only from the program, never inline; images also from the
 // asset scheme, data: URLs and the web (documents show pictures and badges
-// hosted elsewhere); no other network connections, frames, plug-ins or form
-// submissions. Style sheets come only from the program; style attributes
+// hosted elsewhere); scripts may read the program's own files (an export
+// carries the formula fonts) but connect nowhere else; no frames, plug-ins or
+// form submissions. Style sheets come only from the program; style attributes
 // stay allowed: rendered formulas and the interface's components set them.
 inline constexpr std::string_view kContentSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; "
     "img-src 'self' asset: data: http: https:; font-src 'self' data:; "
-    "connect-src 'none'; media-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; "
+    "connect-src 'self'; media-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; "
     "worker-src 'none'; frame-ancestors 'none'; form-action 'none'; base-uri 'none'";
 
 // The file of the interface that an "app://localhost/..." URI names ("/" is
