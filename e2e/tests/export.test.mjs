@@ -9,6 +9,7 @@ import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, statSy
 import { join } from 'node:path';
 import { deflateSync, crc32 } from 'node:zlib';
 import { By } from 'selenium-webdriver';
+import { exists, text, waitFor } from '../support/page.mjs';
 import { startProgram, queueDialogAnswers, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
 import { generateDocument } from '../../bench/render/document.mjs';
 
@@ -16,14 +17,6 @@ let folder;
 before(() => {
   folder = mkdtempSync(join(workFolder, 'export-'));
 });
-
-const text = (driver, selector) =>
-  driver.executeScript('const e = document.querySelector(arguments[0]); return e ? e.textContent : null;', selector);
-const exists = (driver, selector) => driver.executeScript('return document.querySelector(arguments[0]) !== null;', selector);
-
-async function waitFor(driver, condition, message, timeout = 10000) {
-  await driver.wait(async () => (await condition()) === true, timeout, message);
-}
 
 /** A PNG of one colour, made here so the test needs no picture files. */
 function png(width, height, [r, g, b]) {

@@ -315,7 +315,7 @@ describe('the Office export dialogs', () => {
     frame.fake.answerDialogs('/out/x.xlsx');
     click(buttonByText('浏览...'));
     await eventually(() => expect(inputs()).toEqual(['/out/x.xlsx', 'Sheet1']));
-    expect(frame.fake.asked[0].options.defaultPath).toBe('document.xlsx');
+    expect(frame.fake.asked[0]).toMatchObject({ kind: 'save', options: { defaultPath: 'document.xlsx' } });
     expect(buttonByText('导出').disabled).toBe(true);
     inAct(() => useFrameStore.getState().showDialog('ppt'));
     expect(dialogTitle()).toBeNull();

@@ -76,6 +76,7 @@ export async function exportDocument(request: ExportRequest, environment: Export
 
   const html = await exportHtmlDocument(document.content, {
     ...environment,
+    documentPath: document.path,
     onProgress: (percent) => onStage?.({ step: 'rendering', percent }),
   });
   if (format === 'html') {

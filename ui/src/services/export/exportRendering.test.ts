@@ -38,7 +38,7 @@ const fakeFont = vi.fn(async (url: string) => `data:font/woff2;base64,${btoa(url
 
 describe('rendering for export', () => {
   it.each([1, 7, 500])('gives the preview rendering exactly, in pieces of about %i tokens', (size) => {
-    const pieces = [...renderInPieces(LONG, size)];
+    const pieces = [...renderInPieces(LONG, '', size)];
     expect(pieces.map((piece) => piece.html).join('')).toBe(parseMarkdown(LONG));
     expect(pieces.at(-1)).toMatchObject({ done: pieces[0].total });
     if (size < 500) expect(pieces.length).toBeGreaterThan(30);
@@ -47,32 +47,41 @@ describe('rendering for export', () => {
   it('reports progress and lets the page breathe between pieces', async () => {
     const percents: number[] = [];
     const pause = vi.fn(immediately);
-    const document = Array.from({ length: 20 }, (_, i) => SECTION(i)).join('\n');
-    await renderBodyForExport(document, { onProgress: (percent) => percents.push(percent), pause });
+    const document = Array.from({ length: 3 }, (_, i) => SECTION(i)).join('\n');
+    await renderBodyForExport(document, { onProgress: (percent) => percents.push(percent), pause, tokensPerPiece: 40 });
     expect(percents.length).toBeGreaterThan(2);
     expect(percents).toEqual([...percents].sort((a, b) => a - b));
     expect(percents.at(-1)).toBe(100);
     expect(pause).toHaveBeenCalledTimes(percents.length);
   });
 
-  it('sanitises, and points local images at their files', async () => {
+  it.each([
+    ['/home/ann/notes/doc.md', ['file:///home/ann/pics/a%20cat.png', 'file:///home/ann/notes/img/b.png', 'https://example.org/c.png', 'file:///home/ann/notes/x.png']],
+    ['', ['file:///home/ann/pics/a%20cat.png', 'img/b.png', 'https://example.org/c.png', 'x.png']],
+  ])('sanitises, and points local images at their files, for a document at %j', async (documentPath, sources) => {
     const body = await renderBodyForExport(
       [
         '![abs](/home/ann/pics/a%20cat.png) ![rel](img/b.png) ![web](https://example.org/c.png)',
         '',
-        '<img src="x" onerror="alert(1)"><script>alert(2)</script>',
+        '<img src="x.png" onerror="alert(1)"><script>alert(2)</script>',
       ].join('\n'),
-      { pause: immediately },
+      { documentPath, pause: immediately },
     );
     const page = document.createElement('div');
     page.innerHTML = body;
-    expect([...page.querySelectorAll('img')].map((image) => [image.alt, image.getAttribute('src')])).toEqual([
-      ['abs', 'file:///home/ann/pics/a%20cat.png'],
-      ['rel', 'img/b.png'],
-      ['web', 'https://example.org/c.png'],
-      ['', 'x'],
-    ]);
+    expect([...page.querySelectorAll('img')].map((image) => image.getAttribute('src'))).toEqual(sources);
     expect(body).not.toMatch(/onerror|<script|alert\(2\)/);
+  });
+
+  it('keeps links within the document pointing at their targets', async () => {
+    const body = await renderBodyForExport('# Intro\n\nSee [the start](#intro) and a note[^1].\n\n[^1]: The note.', {
+      pause: immediately,
+    });
+    const page = document.createElement('div');
+    page.innerHTML = body;
+    const links = [...page.querySelectorAll('a[href^="#"]')].map((link) => link.getAttribute('href')!.slice(1));
+    expect(links.length).toBeGreaterThanOrEqual(3);
+    for (const id of links) expect(page.querySelector(`[id="${id}"]`), id).not.toBeNull();
   });
 });
 
@@ -95,7 +104,14 @@ describe('exported document', () => {
   });
 
   it('adds nothing to the fixed template when nothing needs it', async () => {
-    const html = await exportHtmlDocument('# Plain\n\ntext', { pause: immediately, readFont: fakeFont });
-    expect(html).toBe(buildHtmlDocument(parseMarkdown('# Plain\n\ntext')));
+    const markdown = 'Plain *text* with a [link](https://example.org).';
+    const html = await exportHtmlDocument(markdown, { pause: immediately, readFont: fakeFont });
+    expect(html).toBe(buildHtmlDocument(await renderBodyForExport(markdown, { pause: immediately })));
+  });
+
+  it('shows the heading marks on hover only, and never prints them', async () => {
+    const html = await exportHtmlDocument('# Title', { pause: immediately, readFont: fakeFont });
+    expect(html).toContain('class="header-anchor"');
+    expect(html).toContain('@media print { .header-anchor { display: none; } }');
   });
 });

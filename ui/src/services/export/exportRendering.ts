@@ -1,5 +1,5 @@
 import { renderInPieces } from '../markdown/markdownService';
-import { sanitizeRenderedHtml } from '../markdown/sanitize';
+import { DOCUMENT_ID_PREFIX, sanitizeRenderedHtml } from '../markdown/sanitize';
 import { ASSET_URL_PREFIX } from '../native/assetUrl';
 import { localFileAddress } from './fileUrl';
 import { buildHtmlDocument } from './htmlDocument';
@@ -9,18 +9,24 @@ import { stylesNeededBy, type FontReader, readFontAsDataUrl } from './exportStyl
 export const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 export interface ExportRenderOptions {
+  /** The document's file: its relative images are found from its folder. */
+  documentPath?: string;
   /** Per cent of the document rendered so far. */
   onProgress?: (percent: number) => void;
   pause?: () => Promise<void>;
+  /** About how much of the document one piece renders. */
+  tokensPerPiece?: number;
   readFont?: FontReader;
 }
 
 /**
- * Local images are shown in the program through its own asset addresses,
- * which mean nothing outside it: an exported page points at the files.
+ * What the page shows in the program, made to stand alone: local images are
+ * shown there through the program's own asset addresses, which mean nothing
+ * elsewhere, so they point at the files; and links within the document reach
+ * the ids as sanitising prefixed them (in the program a click handler finds
+ * them).
  */
-function pointImagesAtFiles(html: string): string {
-  if (!html.includes(ASSET_URL_PREFIX)) return html;
+function standalone(html: string): string {
   const template = document.createElement('template');
   template.innerHTML = html;
   for (const image of template.content.querySelectorAll('img')) {
@@ -29,20 +35,23 @@ function pointImagesAtFiles(html: string): string {
       image.setAttribute('src', localFileAddress(decodeURIComponent(src.slice(ASSET_URL_PREFIX.length))));
     }
   }
+  for (const link of template.content.querySelectorAll('a[href^="#"]')) {
+    const fragment = link.getAttribute('href')!.slice(1);
+    if (fragment) link.setAttribute('href', `#${DOCUMENT_ID_PREFIX}${fragment}`);
+  }
   return template.innerHTML;
 }
 
 /**
  * The body of an export: the preview's rendering and sanitising (nothing in
- * a document runs where the export is opened or printed), with local images
- * pointing at their files. Rendered a piece at a time with pauses in between,
+ * a document runs where the export is opened or printed), standing alone. Rendered a piece at a time with pauses in between,
  * so a long document never holds the window.
  */
 export async function renderBodyForExport(markdown: string, options: ExportRenderOptions = {}): Promise<string> {
-  const { onProgress, pause = nextTask } = options;
+  const { documentPath = '', onProgress, pause = nextTask, tokensPerPiece } = options;
   const parts: string[] = [];
-  for (const piece of renderInPieces(markdown)) {
-    parts.push(pointImagesAtFiles(sanitizeRenderedHtml(piece.html)));
+  for (const piece of renderInPieces(markdown, documentPath, tokensPerPiece)) {
+    parts.push(standalone(sanitizeRenderedHtml(piece.html, documentPath)));
     onProgress?.(Math.floor((piece.done / piece.total) * 100));
     await pause();
   }

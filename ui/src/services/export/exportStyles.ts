@@ -45,10 +45,17 @@ async function selfContainedKatexStyle(readFont: FontReader): Promise<string> {
 // Built once per font reader: the fonts do not change while the program runs.
 const katexStyles = new WeakMap<FontReader, Promise<string>>();
 
+/** The "#" marks before headings: shown on hover as in the program, never printed. */
+const HEADING_MARKS = `.header-anchor { opacity: 0; margin-right: 0.25em; text-decoration: none; }
+h1:hover .header-anchor, h2:hover .header-anchor, h3:hover .header-anchor,
+h4:hover .header-anchor, h5:hover .header-anchor, h6:hover .header-anchor { opacity: 0.6; }
+@media print { .header-anchor { display: none; } }`;
+
 /**
  * The styles a rendered body needs besides the fixed block of the export:
  * formulas their style sheet and fonts (without them each formula shows
- * twice, once as drawn and once as MathML text), code blocks their colours.
+ * twice, once as drawn and once as MathML text), code blocks their colours,
+ * headings their quiet "#" marks.
  */
 export async function stylesNeededBy(body: string, readFont: FontReader = readFontAsDataUrl): Promise<string> {
   const styles: string[] = [];
@@ -63,5 +70,6 @@ export async function stylesNeededBy(body: string, readFont: FontReader = readFo
     styles.push(await katexStyle);
   }
   if (body.includes('class="hljs')) styles.push(codeColours);
+  if (body.includes('class="header-anchor"')) styles.push(HEADING_MARKS);
   return styles.join('\n');
 }

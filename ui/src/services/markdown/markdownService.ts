@@ -31,8 +31,12 @@ export interface RenderedPiece {
  * first step, then each piece ends after a whole top-level block, so the page
  * can do other work between two pieces of a long document.
  */
-export function* renderInPieces(text: string, tokensPerPiece = 500): Generator<RenderedPiece, void, void> {
-  const env = {};
+export function* renderInPieces(
+  text: string,
+  documentPath = '',
+  tokensPerPiece = 500,
+): Generator<RenderedPiece, void, void> {
+  const env: RenderEnv = { documentPath };
   const tokens = renderer.parse(text, env);
   let start = 0;
   for (let end = 1; end <= tokens.length; end += 1) {
