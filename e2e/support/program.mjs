@@ -25,7 +25,9 @@ const artifacts = join(dirname(fileURLToPath(import.meta.url)), '..', 'artifacts
 // the bridge's DOM events, and a listener that records what arrives.
 const PAGE_HELPERS = `
   if (!window.__e2e) {
-    let next = 1;
+    // Ids of their own: the interface's calls are numbered from 1 and their
+    // replies reach every listener.
+    let next = 1e9;
     const received = {};
     window.__e2e = {
       received,
