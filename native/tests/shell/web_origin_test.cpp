@@ -29,7 +29,8 @@ TEST(WebOrigin, ThePagePolicyLetsImagesButNothingElseComeFromTheWeb) {
   const std::string policy(kContentSecurityPolicy);
   EXPECT_NE(policy.find("img-src 'self' asset: data: http: https:;"), std::string::npos);
   EXPECT_NE(policy.find("style-src 'self';"), std::string::npos);
-  for (const char* closed : {"script-src 'self';", "connect-src 'none'", "frame-src 'none'", "object-src 'none'",
+  // Scripts read the program's own files (the fonts an export carries), nothing from elsewhere.
+  for (const char* closed : {"script-src 'self';", "connect-src 'self';", "frame-src 'none'", "object-src 'none'",
                              "font-src 'self' data:;", "media-src 'none'", "default-src 'none'"})
     EXPECT_NE(policy.find(closed), std::string::npos) << closed;
 }
