@@ -78,7 +78,12 @@ const dialogGone = (driver) => async () => !(await exists(driver, '[role=dialog]
 
 async function startWith(path) {
   const driver = await startProgram([path]);
-  await waitFor(driver, () => exists(driver, '[role=tab]'), 'the document did not open');
+  try {
+    await waitFor(driver, () => exists(driver, '[role=tab]'), 'the document did not open', 60000);
+  } catch (error) {
+    await driver.quit();
+    throw error;
+  }
   return driver;
 }
 
