@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "lib/router.hpp"
 
 namespace {

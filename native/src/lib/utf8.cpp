@@ -98,4 +98,20 @@ std::string_view trim_white_space(std::string_view text) {
   return text;
 }
 
+namespace {
+bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t character_count(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char b) { return !is_continuation(b); }));
+}
+
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size(); ++end) {
+    if (!is_continuation(text[end]) && seen++ == count) break;
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace inkpress

@@ -15,6 +15,12 @@ std::string to_valid_utf8(std::string_view bytes);
 // U+00A0 besides the ASCII kinds) at its start and end.
 std::string_view trim_white_space(std::string_view text);
 
+// Characters (code points) of UTF-8 text; a stray byte counts as one.
+std::size_t character_count(std::string_view text);
+
+// The text up to and without its character number `count` (all of it when shorter).
+std::string_view first_characters(std::string_view text, std::size_t count);
+
 inline constexpr const char* kInvalidUtf8Error = "stream did not contain valid UTF-8";
 
 }  // namespace inkpress

@@ -38,6 +38,21 @@ Status ensure_private_folder(const fs::path& folder) {
   return success();
 }
 
+namespace {
+
+// Fills a file just created as `name`; removes it when that fails.
+Result<fs::path> fill_new_file(FileDescriptor& fd, const std::string& name, std::string_view bytes) {
+  auto abandon = [&](int code) {
+    ::unlink(name.c_str());
+    return fail(os_error_text(code));
+  };
+  if (!write_all(fd.get(), bytes)) return abandon(errno);
+  if (fd.close() != 0) return abandon(errno);
+  return fs::path(name);
+}
+
+}  // namespace
+
 Result<fs::path> write_new_private_file(const fs::path& folder, std::string_view prefix, std::string_view suffix,
                                         std::string_view bytes) {
   std::string name = (folder / prefix).string();
@@ -46,14 +61,16 @@ Result<fs::path> write_new_private_file(const fs::path& folder, std::string_view
   // mkostemps opens with O_EXCL and mode 0600, retrying other names while a name is taken.
   FileDescriptor fd(::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC));
   if (fd.get() < 0) return fail(last_os_error_text());
+  return fill_new_file(fd, name, bytes);
+}
 
-  auto abandon = [&](int code) {
-    ::unlink(name.c_str());
-    return fail(os_error_text(code));
-  };
-  if (!write_all(fd.get(), bytes)) return abandon(errno);
-  if (fd.close() != 0) return abandon(errno);
-  return fs::path(name);
+Result<fs::path> write_new_private_file(const fs::path& wanted, std::string_view bytes) {
+  // O_EXCL also refuses a symbolic link in the name's place, dangling or not.
+  FileDescriptor fd(::open(wanted.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.get() >= 0) return fill_new_file(fd, wanted.string(), bytes);
+  if (errno != EEXIST) return fail(last_os_error_text());
+  return write_new_private_file(wanted.parent_path(), wanted.stem().string() + ".", wanted.extension().string(),
+                                bytes);
 }
 
 }  // namespace inkpress::platform

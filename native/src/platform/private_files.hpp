@@ -25,4 +25,10 @@ Status ensure_private_folder(const std::filesystem::path& folder);
 Result<std::filesystem::path> write_new_private_file(const std::filesystem::path& folder, std::string_view prefix,
                                                      std::string_view suffix, std::string_view bytes);
 
+// Creates the file `wanted` with `bytes`, like the above, when nothing has
+// that name yet; otherwise a new file beside it named by its stem, a dot,
+// random characters and its extension, so that no file already there (or
+// a link put there) is ever written through. Answers the path written.
+Result<std::filesystem::path> write_new_private_file(const std::filesystem::path& wanted, std::string_view bytes);
+
 }  // namespace inkpress::platform

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "support/calls.hpp"
 
 namespace inkpress::testing {

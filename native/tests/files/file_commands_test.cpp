@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "lib/router.hpp"
 #include "support/calls.hpp"
 #include "support/temp_folder.hpp"

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "lib/command_table.hpp"
 #include "support/calls.hpp"
 
 namespace inkpress {
@@ -137,17 +136,6 @@ TEST(RouterBackground, SeveralBackgroundCommandsAreInFlightTogether) {
     auto result = answer.get();
     EXPECT_TRUE(result.ok()) << result.error();
   }
-}
-
-TEST(CommandTable, NamesAreUniqueAndEveryFileCommandIsThere) {
-  const auto table = command_table();
-  std::vector<std::string> names;
-  for (const auto& entry : table) names.push_back(entry.name);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    for (std::size_t j = i + 1; j < names.size(); ++j) EXPECT_NE(names[i], names[j]);
-  for (const char* name : {"read_file", "read_file_content", "write_file", "write_file_content", "list_directory",
-                           "create_directory", "rename_file", "delete_file", "get_file_info"})
-    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "lib/router.hpp"
 #include "platform/file_io.hpp"
 #include "support/calls.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/pdf/browser_lookup.hpp"
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "lib/router.hpp"
 #include "platform/child_process.hpp"
 #include "platform/file_io.hpp"

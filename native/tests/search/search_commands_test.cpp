@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "lib/router.hpp"
 #include "support/calls.hpp"
 #include "support/temp_folder.hpp"

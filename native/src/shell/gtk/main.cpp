@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "lib/router.hpp"
 #include "lib/task_pool.hpp"
 #include "shell/common/bridge.hpp"

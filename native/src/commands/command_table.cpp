@@ -1,7 +1,8 @@
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 
 #include "commands/ai/ai_commands.hpp"
 #include "commands/files/file_commands.hpp"
+#include "commands/office/office_commands.hpp"
 #include "commands/pdf/pdf_export.hpp"
 #include "commands/search/search_commands.hpp"
 
@@ -23,6 +24,13 @@ std::vector<Command> command_table() {
       command("cancel_search", InCall, search::cancel_search, {}),
       command("replace_in_files", InCall, search::replace_in_files, {"directory", "options", "replaceText"}),
       command("html_to_pdf", InCall, pdf::html_to_pdf, {"htmlContent", "outputPath"}),
+      command("office_health_check", Background, office::office_health_check, {}),
+      command("office_import_word", Background, office::office_import_word, {"filePath", "includeImages"}),
+      command("office_import_excel", Background, office::office_import_excel, {"filePath", "sheetName"}),
+      command("office_import_ppt", Background, office::office_import_ppt, {"filePath"}),
+      command("office_export_word", Background, office::office_export_word, {"content", "outputPath"}),
+      command("office_export_excel", Background, office::office_export_excel, {"content", "outputPath"}),
+      command("office_export_ppt", Background, office::office_export_ppt, {"content", "outputPath"}),
       command("llm_get_providers", InCall, ai::llm_get_providers, {}),
       command("llm_chat", Background, ai::llm_chat, {"request"}),
       command("llm_test_connection", Background, ai::llm_test_connection, {"config"}),

@@ -1,0 +1,85 @@
+#pragma once
+
+// The wrapper around `officecli`, the separate tool that reads and writes
+// every Word, Excel and PowerPoint file for the program. Nothing is kept
+// between runs: each run locates the tool afresh, so a tool removed or
+// replaced meanwhile is noticed at the next step.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/office/office_records.hpp"
+#include "lib/event_sink.hpp"
+#include "lib/result.hpp"
+#include "platform/child_process.hpp"
+
+namespace inkpress::office {
+
+// Where the tool is looked for.
+struct ToolPlaces {
+  std::filesystem::path build_folder;                    // the build's binaries folder, fixed at build time
+  std::optional<std::filesystem::path> resource_folder;  // the program's folder; the tool is in its binaries/
+  std::string file_name;
+};
+
+// "officecli-" and the target triple, with ".exe" on Windows.
+std::string tool_file_name(std::string_view target_triple, bool windows);
+
+// This build's places: its binaries folder and the running program's folder.
+ToolPlaces program_tool_places();
+
+// Every path tried, in order: the build's folder, binaries/ beside the
+// program, then native/binaries relative to the current folder and under the
+// current folder as the system reports it.
+std::vector<std::filesystem::path> tool_candidates(const ToolPlaces& places);
+
+// What one run of the tool left: its exit code (none when a signal ended
+// it) and both output streams.
+using CapturedRun = platform::FinishedChild;
+
+// Runs the tool to its end: each argument as one argument, no shell, empty
+// standard input, both streams captured together. Fails only when the
+// process cannot be started, with the system's text.
+Result<CapturedRun> run_officecli(const platform::ChildCommand& command);
+
+// Output as text: the bytes when they are UTF-8, otherwise a note of their count.
+std::string decode_output(std::string_view bytes);
+
+// The exit code in decimal, or "N/A" when there is none.
+std::string exit_code_text(const CapturedRun& run);
+
+// Every double quote becomes backslash and quote, as the tool reads line texts.
+std::string escape_quotes(std::string_view text);
+
+// Sends "office-export-progress"; a failed delivery is ignored.
+void emit_progress(EventSink& events, const ExportProgress& progress);
+
+class OfficeCLI {
+ public:
+  explicit OfficeCLI(ToolPlaces places) : places_(std::move(places)) {}
+
+  // The first candidate that exists, or the message naming the build's one.
+  Result<std::filesystem::path> locate() const;
+  // A run of the located tool without arguments yet.
+  Result<platform::ChildCommand> command() const;
+
+  Result<OfficeHealth> health_check() const;
+
+  Result<OfficeResult> export_word(EventSink& events, const std::string& content,
+                                   const std::string& output_path) const;
+  Result<OfficeResult> export_ppt(EventSink& events, const std::string& content, const std::string& output_path) const;
+  Result<OfficeResult> export_excel(EventSink& events, const std::string& content,
+                                    const std::string& output_path) const;
+
+  Result<OfficeResult> import_word(const std::string& file_path) const;
+  Result<OfficeResult> import_excel(const std::string& file_path, const std::optional<std::string>& sheet_name) const;
+  Result<OfficeResult> import_ppt(const std::string& file_path) const;
+
+ private:
+  ToolPlaces places_;
+};
+
+}  // namespace inkpress::office

@@ -1,0 +1,164 @@
+// PowerPoint export: an empty deck with a fixed colour theme, then per slide
+// the slide and the shapes of its body.
+
+#include <array>
+#include <utility>
+
+#include "commands/office/office_log.hpp"
+#include "commands/office/officecli.hpp"
+#include "commands/office/slides.hpp"
+
+namespace inkpress::office {
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 10> kThemeColours{{
+    {"dk1", "1A1A2E"},
+    {"dk2", "2D2D44"},
+    {"lt1", "FFFFFF"},
+    {"lt2", "F0F0F5"},
+    {"accent1", "4472C4"},
+    {"accent2", "ED7D31"},
+    {"accent3", "A5A5A5"},
+    {"accent4", "225A8F"},
+    {"accent5", "2E7D32"},
+    {"accent6", "E74C3C"},
+}};
+
+struct SlideKind {
+  const char* layout;
+  const char* background;
+  const char* label;
+};
+constexpr SlideKind kTitleSlide{"title", "1A1A2E", "TITLE"};
+constexpr SlideKind kContentSlide{"titleOnly", "FFFFFF", "CONTENT"};
+
+void add_props(platform::ChildCommand& command, const std::vector<std::string>& props) {
+  for (const auto& prop : props) {
+    command.arguments.push_back("--prop");
+    command.arguments.push_back(prop);
+  }
+}
+
+// What a block is called in log lines, and the line announcing it (none for paragraphs).
+struct BlockNames {
+  std::string what;
+  std::string announcement;
+};
+
+BlockNames names_of(const SlideBlock& block) {
+  struct Name {
+    BlockNames operator()(const Paragraph&) const { return {"paragraph", ""}; }
+    BlockNames operator()(const BulletList& list) const {
+      return {"bullet list", "BULLET_LIST (" + std::to_string(list.items.size()) + " items)"};
+    }
+    BlockNames operator()(const Table& table) const {
+      return {"table", "TABLE (" + std::to_string(table.header.size()) + " cols × " +
+                           std::to_string(table.rows.size()) + " rows)"};
+    }
+    BlockNames operator()(const CodeBlock& code) const {
+      return {"code block", "CODE_BLOCK (" + std::to_string(code.lines.size()) + " lines)"};
+    }
+  };
+  return std::visit(Name{}, block);
+}
+
+}  // namespace
+
+Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string& content,
+                                           const std::string& output_path) const {
+  const OfficeLog log("OfficeCLI::export_ppt");
+  log("=== START ===");
+  log("output_path = " + output_path);
+  log("content.len() = " + std::to_string(content.size()));
+
+  auto create = command();
+  if (!create) return create.failure();
+  create->arguments = {"create", output_path};
+  log("Running: officecli create \"" + output_path + "\"");
+  const auto created = run_officecli(*create);
+  if (!created) return fail("Failed to create presentation: " + created.error());
+  log("create " + run_report(*created));
+  if (created->exit_code != 0)
+    return fail("Failed to create presentation: " + decode_output(created->standard_error));
+
+  // The theme only colours the deck: a failure is noted and the export goes on.
+  auto theme = command();
+  if (!theme) return theme.failure();
+  theme->arguments = {"set", output_path, "/theme"};
+  for (const auto& [key, value] : kThemeColours) add_props(*theme, {std::string(key) + "=" + value});
+  if (const auto themed = run_officecli(*theme); !themed)
+    log("theme set spawn failed: " + themed.error());
+  else if (themed->exit_code != 0)
+    log("theme set warning: " + trimmed_output(themed->standard_error));
+  else
+    log("theme colors set");
+
+  const auto slides = parse_slides(content);
+  const std::size_t n = slides.size();
+  log("parsed " + std::to_string(n) + " slides");
+  for (std::size_t i = 0; i < n && i < 5; ++i)
+    log("  slide[" + std::to_string(i) + "]: title=" + log_quoted(slides[i].title) +
+        ", body_lines=" + std::to_string(slides[i].body_lines.size()));
+
+  for (std::size_t i = 0; i < n; ++i) {
+    const SlideSpec& slide = slides[i];
+    const std::string index = std::to_string(i);
+    const std::string slide_path = "/slide[" + std::to_string(i + 1) + "]";
+    const SlideKind& kind = slide.is_title_slide ? kTitleSlide : kContentSlide;
+    log("add slide[" + index + "/" + std::to_string(n) + "] [" + kind.label + "] '" + slide.title + "' → " +
+        slide_path + " (layout=" + kind.layout + ")");
+
+    auto add_slide = command();
+    if (!add_slide) return add_slide.failure();
+    add_slide->arguments = {"add", output_path, "/", "--type", "slide"};
+    add_props(*add_slide, {std::string("layout=") + kind.layout, "title=" + escape_quotes(slide.title),
+                           std::string("background=") + kind.background});
+    const auto added = run_officecli(*add_slide);
+    if (!added) return fail("Failed to add slide '" + slide.title + "': " + added.error());
+    log("  slide[" + index + "] created (exit=" + exit_code_text(*added) + ", layout=" + kind.layout + ")");
+    if (added->exit_code != 0)
+      return fail("Failed to add slide '" + slide.title + "': " + decode_output(added->standard_error));
+
+    // Shapes are drawn as well as they can be: a failed one is noted and the
+    // next one follows.
+    const auto draw = [&](const ShapeSpec& shape, const std::string& what) -> Status {
+      auto add = command();
+      if (!add) return add.failure();
+      add->arguments = {"add", output_path, slide_path, "--type", shape.type};
+      add_props(*add, shape.props);
+      const auto drawn = run_officecli(*add);
+      if (!drawn) {
+        log("  slide[" + index + "] " + what + " spawn failed: " + drawn.error());
+      } else if (drawn->exit_code != 0) {
+        log("  slide[" + index + "] " + what + " failed: " + trimmed_output(drawn->standard_error));
+      } else if (what == "subtitle") {
+        log("  slide[" + index + "] subtitle shape added (" +
+            std::to_string(std::min<std::size_t>(3, slide.body_lines.size())) + " lines)");
+      }
+      return success();
+    };
+
+    if (!slide.body_lines.empty()) {
+      if (slide.is_title_slide) {
+        if (auto drawn = draw(subtitle_shape(slide.body_lines), "subtitle"); !drawn) return drawn.failure();
+      } else {
+        const auto blocks = parse_blocks(slide.body_lines);
+        for (const auto& block : blocks) {
+          const BlockNames names = names_of(block);
+          if (!names.announcement.empty()) log("  slide[" + index + "] → " + names.announcement);
+          if (auto drawn = draw(block_shape(block), names.what); !drawn) return drawn.failure();
+        }
+        log("  slide[" + index + "] rendered " + std::to_string(blocks.size()) + " block(s) → " +
+            std::to_string(blocks.size()) + " shape(s)");
+      }
+    }
+
+    if (i % 5 == 0 || i + 1 == n)
+      emit_progress(events, progress_of(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(n), "ppt"));
+  }
+
+  log("=== SUCCESS ===");
+  return answered(output_path);
+}
+
+}  // namespace inkpress::office

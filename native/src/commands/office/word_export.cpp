@@ -1,0 +1,97 @@
+// Word export: an empty document, then one "add" per paragraph element.
+
+#include <system_error>
+
+#include "commands/office/markdown_elements.hpp"
+#include "commands/office/office_log.hpp"
+#include "commands/office/officecli.hpp"
+#include "lib/utf8.hpp"
+
+namespace inkpress::office {
+namespace {
+
+// A document the export could not finish is not left looking like a result.
+void remove_partial(const std::string& output_path) {
+  std::error_code ignored;
+  std::filesystem::remove(output_path, ignored);
+}
+
+constexpr std::size_t kDetailedElements = 5;
+
+}  // namespace
+
+Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string& content,
+                                            const std::string& output_path) const {
+  const OfficeLog log("OfficeCLI::export_word");
+  log("=== START ===");
+  log("output_path = " + output_path);
+  log("content.len() = " + std::to_string(content.size()));
+  log("content preview (first 300 chars): " + std::string(first_characters(content, 300)));
+
+  const auto located = locate();
+  if (!located) return located.failure();
+  log("officecli path = " + located->string());
+
+  auto create = command();
+  if (!create) return create.failure();
+  create->arguments = {"create", output_path};
+  log("Running: officecli create \"" + output_path + "\"");
+  const auto created = run_officecli(*create);
+  if (!created) return fail("Failed to create document: " + created.error());
+  log("create " + run_report(*created));
+  if (created->exit_code != 0) return fail("Failed to create document: " + decode_output(created->standard_error));
+
+  const auto elements = markdown_to_elements(content);
+  const std::size_t n = elements.size();
+  log("markdown_to_elements: " + std::to_string(n) + " elements parsed");
+  for (std::size_t i = 0; i < n && i < kDetailedElements; ++i)
+    log("  element[" + std::to_string(i) + "]: parent=" + elements[i].parent + ", type=" + elements[i].type +
+        ", props=" + quoted_list(elements[i].props));
+  if (n > kDetailedElements) log("  ... and " + std::to_string(n - kDetailedElements) + " more elements");
+
+  for (std::size_t i = 0; i < n; ++i) {
+    const DocElement& element = elements[i];
+    auto add = command();
+    if (!add) return add.failure();
+    add->arguments = {"add", output_path, element.parent, "--type", element.type};
+    for (const auto& prop : element.props) {
+      add->arguments.push_back("--prop");
+      add->arguments.push_back(prop);
+    }
+    if (i < kDetailedElements || i % 20 == 0)
+      log("add[" + std::to_string(i) + "/" + std::to_string(n) + "]: type=" + element.type +
+          ", parent=" + element.parent);
+    const auto added = run_officecli(*add);
+    if (!added) return fail("Failed to add element: " + added.error());
+    if (added->exit_code != 0) {
+      remove_partial(output_path);
+      return fail("Failed to add element[" + std::to_string(i) + "] (type=" + element.type +
+                  "): " + decode_output(added->standard_error));
+    }
+    if (i % 10 == 0 || i + 1 == n)
+      emit_progress(events, progress_of(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(n), "word"));
+  }
+
+  if (n == 0) {
+    // Nothing but blank and fence lines: the text goes in as it is.
+    log("elements is empty, writing raw content as paragraph");
+    auto add = command();
+    if (!add) return add.failure();
+    const std::string text = escape_quotes(content);
+    log("add raw: args=[\"add\", \"" + output_path + "\", \"/body\", \"--type\", \"paragraph\", \"--prop\", \"text=<" +
+        std::to_string(text.size()) + " chars>\"]");
+    add->arguments = {"add", output_path, "/body", "--type", "paragraph", "--prop", "text=" + text};
+    const auto added = run_officecli(*add);
+    if (!added) return fail("Failed to add text: " + added.error());
+    log("add raw " + run_report(*added));
+    if (added->exit_code != 0) {
+      remove_partial(output_path);
+      return fail("Failed to add text: " + decode_output(added->standard_error));
+    }
+  }
+
+  log("=== SUCCESS ===");
+  return answered(output_path);
+}
+
+}  // namespace inkpress::office
