@@ -72,8 +72,8 @@ std::string usage_text() {
   import FILE /SHEET CSVFILE                  fill a sheet from a CSV file
   view FILE text --json [--sheet NAME]        the document's text as JSON
   get FILE / [--depth N] --json               the document's tree as JSON
-Texts: the two characters \n separate lines (paragraphs in shapes), \" is a
-quote, and in shape texts \\ is one backslash. Lengths take cm, mm, in or pt;
+Texts: the two characters \n separate lines (paragraphs in shapes), \\ is one
+backslash, and outside shapes \" is a quote. Lengths take cm, mm, in or pt;
 sizes pt; colours six hexadecimal digits; margin one value or four
 (top,right,bottom,left).)";
 }

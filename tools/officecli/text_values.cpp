@@ -10,8 +10,8 @@ std::string decode_line_text(std::string_view raw) {
   std::string text;
   text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == 'n' || raw[i + 1] == '"')) {
-      text += raw[i + 1] == 'n' ? '\n' : '"';
+    if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == 'n' || raw[i + 1] == '"' || raw[i + 1] == '\\')) {
+      text += raw[i + 1] == 'n' ? '\n' : raw[i + 1];
       ++i;
     } else {
       text += raw[i];

@@ -7,8 +7,10 @@
 namespace officecli {
 
 // Texts arrive as one argument: the two characters backslash and "n" stand
-// for a line break and backslash-quote for a quote. Any other backslash is
-// kept as it is, so paths and formulas survive.
+// for a line break, backslash-quote for a quote and a doubled backslash for
+// one (the program doubles the backslashes of its texts, so that "\n" written
+// in a document is not taken for a line break). Any other backslash is kept
+// as it is, so paths and formulas from other senders survive.
 std::string decode_line_text(std::string_view raw);
 
 // Shape texts: backslash-n separates paragraphs and a doubled backslash is one

@@ -78,6 +78,9 @@ TEST(MarkdownToElements, EachSampleLineGivesItsParagraphs) {
       {R"(- "a")", {{R"(text=• \"a\")"}}},
       {R"(> "q")", {{R"(text=| \"q\")", "italic=true"}}},
       {R"(# "T")", {{R"(text=\"T\")", "bold=true"}, {"text= "}}},
+      // A backslash of the text is doubled, so "\n" in it is not a line break.
+      {R"(printf("%s\n", C:\dir\);)", {{R"(text=printf(\"%s\\n\", C:\\dir\\);)"}}},
+      {R"(- \"x\")", {{R"(text=• \\\"x\\\")"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(elements_of(c.line), c.elements) << c.line;
 }

@@ -104,14 +104,14 @@ TEST(ExcelExport, AFailedImportFallsBackToOneRunPerRow) {
   RecordedEvents events;
   const std::string out = fake.path("rows.xlsx");
   const std::string content =
-      "|Name|Note|\n|-|-|\n|say \"hi\"|a,b|\n|r3|x|\n|r4|" + std::string(70, 'z') + "|\n|r5|y|\n";
+      "|Name|Note|\n|-|-|\n|say \"hi\"|a\\n,b|\n|r3|x|\n|r4|" + std::string(70, 'z') + "|\n|r5|y|\n";
   const auto run = export_excel(fake, events, content, out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   const auto runs = fake.runs();
   ASSERT_EQ(runs.size(), 6u);
   EXPECT_EQ(runs[2], (Arguments{"import", out, "/Sheet1", out + ".0.csv"}));
   EXPECT_EQ(runs[3], (Arguments{"add", out, "/Sheet1/1", "--type", "row", "--prop", "text=Name\tNote"}));
-  EXPECT_EQ(runs[4], (Arguments{"add", out, "/Sheet1/2", "--type", "row", "--prop", "text=say \\\"hi\\\"\ta,b"}));
+  EXPECT_EQ(runs[4], (Arguments{"add", out, "/Sheet1/2", "--type", "row", "--prop", "text=say \\\"hi\\\"\ta\\\\n,b"}));
   EXPECT_EQ(runs[5], (Arguments{"add", out, "/Sheet1/3", "--type", "row", "--prop", "text=r3\tx"}));
   EXPECT_EQ(left_beside(out), std::vector<std::string>{});
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 1, 100, "excel"}}));

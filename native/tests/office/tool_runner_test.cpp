@@ -75,6 +75,8 @@ TEST(ToolRuns, OutputIsDecodedAndExitCodesShown) {
   run.exit_code = 3;
   EXPECT_EQ(exit_code_text(run), "3");
   EXPECT_EQ(escape_quotes(R"(say "hi" \"x\")"), R"(say \"hi\" \\"x\\")");
+  EXPECT_EQ(double_backslashes(R"(a\nb\\)"), R"(a\\nb\\\\)");
+  EXPECT_EQ(escape_line_text(R"(C:\new "x" \")"), R"(C:\\new \"x\" \\\")");
 }
 
 TEST(ToolRuns, ArgumentsReachTheToolOneByOneWithoutAShell) {

@@ -114,7 +114,7 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
       const std::string of_rows = "/" + std::to_string(rows) + "]";
       log("csv file import failed, trying row-by-row add (" + std::to_string(rows) + " rows)...");
       for (std::size_t r = 1; r <= rows; ++r) {
-        const std::string text = escape_quotes(joined_by_tabs(table[r - 1]));
+        const std::string text = escape_line_text(joined_by_tabs(table[r - 1]));
         auto add_row = command();
         if (!add_row) return add_row.failure();
         add_row->arguments = {"add", output_path, sheet_path + "/" + std::to_string(r), "--type", "row",

@@ -13,7 +13,7 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 DocElement paragraph(std::vector<std::string> props) { return DocElement{"/body", "paragraph", std::move(props)}; }
 
-std::string text_prop(std::string_view text) { return "text=" + escape_quotes(text); }
+std::string text_prop(std::string_view text) { return "text=" + escape_line_text(text); }
 
 void classify(std::string_view line, std::vector<DocElement>& elements) {
   // Deeper prefixes first, so "###" is not taken for "##"; only the top level
@@ -27,7 +27,7 @@ void classify(std::string_view line, std::vector<DocElement>& elements) {
     }
   }
   if (line.size() > 1 && (line.starts_with("- ") || line.starts_with("* "))) {
-    elements.push_back(paragraph({"text=• " + escape_quotes(line.substr(2))}));
+    elements.push_back(paragraph({"text=• " + escape_line_text(line.substr(2))}));
     return;
   }
   if (line.size() >= 3 && is_ascii_digit(line[0]) && line[1] == '.' && line[2] == ' ') {
@@ -36,7 +36,7 @@ void classify(std::string_view line, std::vector<DocElement>& elements) {
   }
   if (line.starts_with("```")) return;
   if (line.starts_with("> ")) {
-    elements.push_back(paragraph({"text=| " + escape_quotes(line.substr(2)), "italic=true"}));
+    elements.push_back(paragraph({"text=| " + escape_line_text(line.substr(2)), "italic=true"}));
     return;
   }
   elements.push_back(paragraph({text_prop(line)}));

@@ -68,6 +68,18 @@ std::string escape_quotes(std::string_view text) {
   return escaped;
 }
 
+std::string double_backslashes(std::string_view text) {
+  std::string doubled;
+  doubled.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\') doubled += '\\';
+    doubled += c;
+  }
+  return doubled;
+}
+
+std::string escape_line_text(std::string_view text) { return escape_quotes(double_backslashes(text)); }
+
 void emit_progress(EventSink& events, const ExportProgress& progress) {
   try {
     events.emit(kExportProgressEvent, Json(progress));

@@ -54,6 +54,14 @@ std::string exit_code_text(const CapturedRun& run);
 // Every double quote becomes backslash and quote, as the tool reads line texts.
 std::string escape_quotes(std::string_view text);
 
+// Every backslash doubled: the tool reads a doubled backslash as one, so a
+// backslash written in the document never starts a line break ("\n").
+std::string double_backslashes(std::string_view text);
+
+// A Word paragraph, slide title or sheet row as the tool reads it: the
+// backslashes doubled, then the quotes escaped.
+std::string escape_line_text(std::string_view text);
+
 // Sends "office-export-progress"; a failed delivery is ignored.
 void emit_progress(EventSink& events, const ExportProgress& progress);
 

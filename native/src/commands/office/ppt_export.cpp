@@ -111,7 +111,7 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
     auto add_slide = command();
     if (!add_slide) return add_slide.failure();
     add_slide->arguments = {"add", output_path, "/", "--type", "slide"};
-    add_props(*add_slide, {std::string("layout=") + kind.layout, "title=" + escape_quotes(slide.title),
+    add_props(*add_slide, {std::string("layout=") + kind.layout, "title=" + escape_line_text(slide.title),
                            std::string("background=") + kind.background});
     const auto added = run_officecli(*add_slide);
     if (!added) return fail("Failed to add slide '" + slide.title + "': " + added.error());

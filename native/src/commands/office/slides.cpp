@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "commands/office/markdown_lines.hpp"
+#include "commands/office/officecli.hpp"
 #include "lib/utf8.hpp"
 
 namespace inkpress::office {
@@ -44,16 +45,6 @@ std::size_t numbered_marker(std::string_view line) {
   std::size_t digits = 0;
   while (digits < line.size() && is_ascii_digit(line[digits])) ++digits;
   return digits > 0 && line.substr(digits).starts_with(". ") ? digits + 2 : 0;
-}
-
-std::string doubled_backslashes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\') out += '\\';
-    out += c;
-  }
-  return out;
 }
 
 std::string table_data(const Table& table) {
@@ -182,7 +173,7 @@ std::string shape_text(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += "\\n";
-    text += doubled_backslashes(lines[i]);
+    text += double_backslashes(lines[i]);
   }
   return text;
 }

@@ -77,7 +77,7 @@ Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string
     log("elements is empty, writing raw content as paragraph");
     auto add = command();
     if (!add) return add.failure();
-    const std::string text = escape_quotes(content);
+    const std::string text = escape_line_text(content);
     log("add raw: args=[\"add\", \"" + output_path + "\", \"/body\", \"--type\", \"paragraph\", \"--prop\", \"text=<" +
         std::to_string(text.size()) + " chars>\"]");
     add->arguments = {"add", output_path, "/body", "--type", "paragraph", "--prop", "text=" + text};
