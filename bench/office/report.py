@@ -1,6 +1,6 @@
-"""Prints the mean wall-clock and CPU (user + system) times of the export, the
-bare process starts and pandoc from hyperfine's JSON, and the ratios of the
-export to the other two."""
+"""Prints the mean wall-clock and CPU (user + system) seconds of each export,
+of its bare process starts and of pandoc from hyperfine's JSON, and the ratios
+of each export to the other two."""
 
 import json
 import sys
@@ -9,16 +9,23 @@ import sys
 def main():
     with open(sys.argv[1]) as f:
         results = {r["command"]: r for r in json.load(f)["results"]}
-    print(f"{'':8} {'wall s':>8} {'cpu s':>8}")
-    times = {}
-    for name in ("export", "starts", "pandoc"):
-        r = results[name]
-        times[name] = (r["mean"], r["user"] + r["system"])
-        print(f"{name:8} {times[name][0]:8.3f} {times[name][1]:8.3f}")
-    for other, target in (("starts", "target at most 2"), ("pandoc", "for reference")):
-        wall = times["export"][0] / times[other][0]
-        cpu = times["export"][1] / times[other][1]
-        print(f"export / {other}: wall {wall:.2f}x, cpu {cpu:.2f}x ({target})")
+    times = {name: (r["mean"], r["user"] + r["system"]) for name, r in results.items()}
+
+    def cell(name):
+        return f"{times[name][0]:.2f} / {times[name][1]:.2f}" if name in times else "—"
+
+    def ratio(kind, other):
+        if f"{kind} {other}" not in times:
+            return "—"
+        export, base = times[f"{kind} export"], times[f"{kind} {other}"]
+        return f"{export[0] / base[0]:.1f}×, {export[1] / base[1]:.1f}×"
+
+    print("| export | export wall / cpu s | starts wall / cpu s | pandoc wall / cpu s "
+          "| ÷ starts (wall, cpu) | ÷ pandoc (wall, cpu) |")
+    print("|---|---|---|---|---|---|")
+    for kind in ("word", "ppt", "excel"):
+        print(f"| {kind} | {cell(kind + ' export')} | {cell(kind + ' starts')} | {cell(kind + ' pandoc')} "
+              f"| {ratio(kind, 'starts')} | {ratio(kind, 'pandoc')} |")
 
 
 if __name__ == "__main__":

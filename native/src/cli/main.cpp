@@ -1,7 +1,10 @@
 // inkpress-cli: runs any command of the core from a shell, through the same
 // router as the window.
 //
-//   inkpress-cli call <command> ['<json args>']
+//   inkpress-cli call <command> ['<json args>' | -]
+//
+// "-" reads the arguments from standard input (a long document is more than
+// one command-line argument may hold).
 //
 // The result goes to standard output as JSON (exit 0), an error text to
 // standard error (exit 1), and every event to standard error as one JSON line.
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -36,7 +40,7 @@ class StderrEventSink final : public inkpress::EventSink {
 };
 
 int usage() {
-  std::cerr << "usage: inkpress-cli call <command> ['<json args>']\n";
+  std::cerr << "usage: inkpress-cli call <command> ['<json args>' | -]\n";
   return 2;
 }
 
@@ -48,9 +52,11 @@ int main(int argc, char** argv) {
 
   inkpress::Json args = inkpress::Json::object();
   if (argc == 4) {
-    args = inkpress::Json::parse(argv[3], nullptr, false);
+    const std::string text = std::string(argv[3]) == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {})
+                                                          : std::string(argv[3]);
+    args = inkpress::Json::parse(text, nullptr, false);
     if (args.is_discarded()) {
-      std::cerr << "arguments are not valid JSON: " << argv[3] << '\n';
+      std::cerr << "arguments are not valid JSON: " << text << '\n';
       return 2;
     }
   }

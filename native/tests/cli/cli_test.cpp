@@ -51,7 +51,9 @@ TEST(Cli, PrintsTheResultOrTheErrorWithTheExitStatus) {
       {"call read_files '{}'", 1, "", "Command read_files not found\n"},
       {"call write_file " + shell_quote(R"({"path": ")" + dir / "b.md" + R"(", "content": "x"})"), 0, "null\n", ""},
       {"call read_file '{not json'", 2, "", "arguments are not valid JSON: {not json\n"},
-      {"", 2, "", "usage: inkpress-cli call <command> ['<json args>']\n"},
+      {"call read_file - <" + dir.write("args.json", R"({"path": ")" + file + R"("})"), 0, "\"# Title\\n\"\n", ""},
+      {"call read_file - </dev/null", 2, "", "arguments are not valid JSON: \n"},
+      {"", 2, "", "usage: inkpress-cli call <command> ['<json args>' | -]\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
