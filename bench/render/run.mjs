@@ -1,35 +1,12 @@
 // Times the interface's Markdown pipeline against bare markdown-it on the same
 // generated document, first render and re-renders after one-character edits.
 // Run after `npm ci` in ui/:  node bench/render/run.mjs  (or `npm run bench` in ui/)
-import { createRequire } from 'node:module';
-import { dirname, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fmt, median, timeMs } from '../support/timing.mjs';
+import { loadFromUi } from '../support/ui.mjs';
 import { generateDocument } from './document.mjs';
 
 const EDITS = Number(process.env.BENCH_EDITS ?? 15);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 12);
-const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '../../ui');
-const requireFromUi = createRequire(resolve(uiDir, 'package.json'));
-
-async function loadFromUi() {
-  const vite = await import(pathToFileURL(requireFromUi.resolve('vite')).href);
-  // Vite compiles the TypeScript sources; their libraries load as plain Node modules.
-  const server = await vite.createServer({
-    root: uiDir,
-    configFile: false,
-    logLevel: 'error',
-    appType: 'custom',
-    server: { middlewareMode: true, hmr: false, ws: false },
-  });
-  try {
-    const { parseMarkdown } = await server.ssrLoadModule('/src/services/markdown/markdownService.ts');
-    const { RENDERER_OPTIONS } = await server.ssrLoadModule('/src/services/markdown/renderer.ts');
-    const { default: MarkdownIt } = await server.ssrLoadModule('markdown-it');
-    return { parseMarkdown, RENDERER_OPTIONS, MarkdownIt };
-  } finally {
-    await server.close();
-  }
-}
 
 /** A deterministic series of texts, each one typed character away from the previous one. */
 function typedEdits(text, count) {
@@ -45,16 +22,11 @@ function typedEdits(text, count) {
   return texts;
 }
 
-function timeMs(fn) {
-  const start = process.hrtime.bigint();
-  fn();
-  return Number(process.hrtime.bigint() - start) / 1e6;
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const fmt = (ms) => `${ms.toFixed(2).padStart(8)} ms`;
-
-const { parseMarkdown, RENDERER_OPTIONS, MarkdownIt } = await loadFromUi();
+const [{ parseMarkdown }, { RENDERER_OPTIONS }, { default: MarkdownIt }] = await loadFromUi(
+  '/src/services/markdown/markdownService.ts',
+  '/src/services/markdown/renderer.ts',
+  'markdown-it',
+);
 // The reference: markdown-it with the pipeline's options but no plugins and no highlighter.
 const bare = new MarkdownIt(RENDERER_OPTIONS);
 // For information: markdown-it with its default options (no HTML, linkify, typographer, breaks).

@@ -48,7 +48,12 @@ describe('rendering for export', () => {
     const percents: number[] = [];
     const pause = vi.fn(immediately);
     const document = Array.from({ length: 3 }, (_, i) => SECTION(i)).join('\n');
-    await renderBodyForExport(document, { onProgress: (percent) => percents.push(percent), pause, tokensPerPiece: 40 });
+    await renderBodyForExport(document, {
+      onProgress: (percent) => percents.push(percent),
+      pause,
+      tokensPerPiece: 40,
+      workBetweenPauses: 0,
+    });
     expect(percents.length).toBeGreaterThan(2);
     expect(percents).toEqual([...percents].sort((a, b) => a - b));
     expect(percents.at(-1)).toBe(100);

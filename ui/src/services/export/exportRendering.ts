@@ -16,6 +16,8 @@ export interface ExportRenderOptions {
   pause?: () => Promise<void>;
   /** About how much of the document one piece renders. */
   tokensPerPiece?: number;
+  /** Milliseconds of work before the page gets its turn. */
+  workBetweenPauses?: number;
   readFont?: FontReader;
 }
 
@@ -48,12 +50,16 @@ function standalone(html: string): string {
  * so a long document never holds the window.
  */
 export async function renderBodyForExport(markdown: string, options: ExportRenderOptions = {}): Promise<string> {
-  const { documentPath = '', onProgress, pause = nextTask, tokensPerPiece } = options;
+  const { documentPath = '', onProgress, pause = nextTask, tokensPerPiece, workBetweenPauses = 30 } = options;
   const parts: string[] = [];
+  let working = performance.now();
   for (const piece of renderInPieces(markdown, documentPath, tokensPerPiece)) {
     parts.push(standalone(sanitizeRenderedHtml(piece.html, documentPath)));
-    onProgress?.(Math.floor((piece.done / piece.total) * 100));
-    await pause();
+    if (performance.now() - working >= workBetweenPauses || piece.done === piece.total) {
+      onProgress?.(Math.floor((piece.done / piece.total) * 100));
+      await pause();
+      working = performance.now();
+    }
   }
   return parts.join('');
 }

@@ -34,7 +34,7 @@ export interface RenderedPiece {
 export function* renderInPieces(
   text: string,
   documentPath = '',
-  tokensPerPiece = 500,
+  tokensPerPiece = 150,
 ): Generator<RenderedPiece, void, void> {
   const env: RenderEnv = { documentPath };
   const tokens = renderer.parse(text, env);
