@@ -48,9 +48,9 @@ test('a search of 20,000 files shows its progress live and ends at the stop butt
   await fill(driver, '.search-folder', tree);
 
   // Every width the progress bar takes from the moment the search starts. The
-  // stop button is pressed as soon as the bar shows progress, from the page:
-  // the page is too busy taking progress to answer the test's round trips
-  // before the search is over.
+  // stop button is pressed once the bar has shown two steps of progress, from
+  // the page: the page is too busy taking progress to answer the test's round
+  // trips before the search is over.
   await driver.executeScript(`
     window.__bar = [];
     new MutationObserver(() => {
@@ -59,7 +59,7 @@ test('a search of 20,000 files shows its progress live and ends at the stop butt
       window.__bar.push(fill.style.width);
       const moving = window.__bar.filter((width) => parseFloat(width) > 0 && parseFloat(width) < 100);
       const stop = [...document.querySelectorAll('.search-panel button')].find((b) => b.textContent.trim() === '⏹ 停止');
-      if (moving.length > 0 && stop && !window.__stopped) {
+      if (moving.length >= 2 && stop && !window.__stopped) {
         window.__stopped = true;
         stop.click();
       }
