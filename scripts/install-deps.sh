@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libssl-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth dbus-x11 at-spi2-core x11-utils
+  xdotool python3-gi gir1.2-gtk-3.0
   libsecret-1-dev gnome-keyring libsecret-tools
   fonts-wqy-microhei fonts-noto-color-emoji
   nodejs npm

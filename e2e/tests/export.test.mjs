@@ -9,7 +9,7 @@ import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, statSy
 import { join } from 'node:path';
 import { deflateSync, crc32 } from 'node:zlib';
 import { By } from 'selenium-webdriver';
-import { exists, text, waitFor } from '../support/page.mjs';
+import { exists, pressOn, text, waitFor } from '../support/page.mjs';
 import { startProgram, queueDialogAnswers, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
 import { generateDocument } from '../../bench/render/document.mjs';
 
@@ -65,11 +65,7 @@ def total(values):
 
 async function openExportDialog(driver, entry) {
   await driver.findElement(By.xpath("//button[normalize-space(.)='导出 ▼']")).click();
-  await driver.executeScript(
-    `const item = [...document.querySelectorAll('#portal-root [role=menuitem]')].find((e) => e.textContent.startsWith(arguments[0]));
-     item.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));`,
-    entry,
-  );
+  await pressOn(driver, '#portal-root [role=menuitem]', entry);
   await waitFor(driver, () => exists(driver, '[role=dialog][aria-label="导出文档"]'), 'the export dialog did not open');
 }
 
