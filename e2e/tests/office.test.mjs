@@ -7,11 +7,11 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { once } from 'node:events';
 import { By, Key } from 'selenium-webdriver';
-import { chord, exists, pressOn, tabs, waitFor } from '../support/page.mjs';
+import { chord, exists, pressOn, tabs, text, waitFor } from '../support/page.mjs';
 import { invoke, queueDialogAnswers, startProgram, workFolder } from '../support/program.mjs';
 
+const support = join(import.meta.dirname, '..', 'support');
 let folder;
 before(() => {
   folder = mkdtempSync(join(workFolder, 'office-'));
@@ -63,6 +63,10 @@ async function savedText(driver, path) {
   return readFileSync(path, 'utf8');
 }
 
+/** What an Office file holds, read by Python's Office libraries (see office_contents.py). */
+const contents = (path) =>
+  JSON.parse(execFileSync('/usr/bin/python3', [join(support, 'office_contents.py'), path], { encoding: 'utf8' }));
+
 test('a document goes to Word, Excel and PowerPoint and comes back through the import dialog', async (t) => {
   const plan = join(folder, 'plan.md');
   writeFileSync(plan, PLAN);
@@ -70,12 +74,29 @@ test('a document goes to Word, Excel and PowerPoint and comes back through the i
   t.after(() => driver.quit());
 
   const kinds = [
-    { entry: '📘 导出 Word 文档 (.docx)', file: 'plan-word.docx', button: '导出', done: '成功导出为 Word: ', type: 'Word 文档 (.docx)', expected: ['Project Plan', 'Goals', 'Deliver the first release.'] },
-    { entry: '📗 导出 Excel 表格 (.xlsx)', file: 'plan-excel.xlsx', button: '导出', done: '成功导出为 Excel: ', type: 'Excel 表格 (.xlsx)', expected: ['Task', 'Owner', 'Design', 'Ann', 'Build', 'Bob'] },
-    { entry: '📙 导出 PPT 演示文稿 (.pptx)', file: 'plan-slides.pptx', button: '导出 PPT', done: '成功导出为 PPT: ', type: 'PPT 大纲 (.pptx)', expected: ['Project Plan', 'Goals', 'Tasks'] },
+    {
+      entry: '📘 导出 Word 文档 (.docx)', file: 'plan-word.docx', button: '导出', done: '成功导出为 Word: ', type: 'Word 文档 (.docx)',
+      // Headings are bold paragraphs; the table's lines stay as text.
+      written: { paragraphs: [['Project Plan', true], [' ', false], ['Goals', true], [' ', false], ['Deliver the first release.', false], ['Tasks', true], [' ', false], ['| Task | Owner |', false], ['|------|-------|', false], ['| Design | Ann |', false], ['| Build | Bob |', false]], tables: [] },
+      back: ['Project Plan', 'Goals', 'Deliver the first release.', '| Design | Ann |'],
+    },
+    {
+      entry: '📗 导出 Excel 表格 (.xlsx)', file: 'plan-excel.xlsx', button: '导出', done: '成功导出为 Excel: ', type: 'Excel 表格 (.xlsx)',
+      written: { sheets: { Sheet1: [['Task', 'Owner'], ['Design', 'Ann'], ['Build', 'Bob']] } },
+      back: ['| Task | Owner |', '| Design | Ann |', '| Build | Bob |'],
+    },
+    {
+      entry: '📙 导出 PPT 演示文稿 (.pptx)', file: 'plan-slides.pptx', button: '导出 PPT', done: '成功导出为 PPT: ', type: 'PPT 大纲 (.pptx)',
+      written: { slides: [['Project Plan'], ['Goals', 'Deliver the first release.'], ['Tasks', 'Task', 'Owner', 'Design', 'Ann', 'Build', 'Bob']] },
+      back: ['Project Plan', 'Goals', 'Deliver the first release.', 'Tasks'],
+    },
   ];
   for (const kind of kinds) {
     await t.test(`${kind.type}: exported, imported back, saved as Markdown`, async () => {
+      // Each import opens a document of its own: the plan is exported from its tab.
+      await driver.findElement(By.xpath("//*[@role='tab'][.//*[@class='tab-name' and normalize-space(.)='plan.md']]")).click();
+      await waitFor(driver, async () => (await text(driver, '[role=tab][aria-selected=true] .tab-name')) === 'plan.md', 'the plan is not active');
+
       const exported = join(folder, kind.file);
       await driver.findElement(By.xpath("//button[normalize-space(.)='导出 ▼']")).click();
       await pressOn(driver, '#portal-root [role=menuitem]', kind.entry);
@@ -85,21 +106,23 @@ test('a document goes to Word, Excel and PowerPoint and comes back through the i
       await inDialog(driver, kind.button).click();
       await waitFor(driver, async () => (await toasts(driver)).includes(kind.done + exported), 'no success message', 60000);
       assert.equal(await exists(driver, '[role=dialog]'), false);
-      assert.ok(existsSync(exported));
+      assert.deepEqual(contents(exported), kind.written);
 
       await driver.findElement(By.xpath("//div[@class='toolbar']//button[normalize-space(.)='导入']")).click();
       queueDialogAnswers(exported);
       await inDialog(driver, '浏览...').click();
       await waitFor(driver, async () => (await dialogField(driver)) === exported, 'the chosen file is not shown');
-      const chosenType = await driver.executeScript("return document.querySelector('[role=dialog] [aria-checked=true]').textContent;");
+      // The type follows the chosen file's extension, whatever was chosen before.
+      const chosenType = await text(driver, '[role=dialog] [aria-checked=true]');
       assert.equal(chosenType, kind.type);
       await inDialog(driver, '导入').click();
       const name = kind.file.replace(/\.[a-z]+$/, '.md');
       await waitFor(driver, async () => (await tabs(driver)).includes(name), `no tab ${name}`, 60000);
       assert.ok((await toasts(driver)).includes(`成功导入 ${kind.type}`));
+      assert.equal(await text(driver, '[role=tab][aria-selected=true] .tab-name'), name);
 
       const markdown = await savedText(driver, join(folder, `back-${name}`));
-      for (const expected of kind.expected) assert.ok(markdown.includes(expected), `"${expected}" missing from:\n${markdown}`);
+      for (const expected of kind.back) assert.ok(markdown.includes(expected), `"${expected}" missing from:\n${markdown}`);
     });
   }
 });
@@ -116,11 +139,14 @@ test('Office files dropped on the editor open as new documents, other files are 
   assert.equal(exported.content, report);
 
   // A window of its own offers the files; the mouse drags them onto the editor.
-  const source = spawn('/usr/bin/python3', [join(import.meta.dirname, '..', 'support', 'drag_source.py'), '1300', '100', picture, report], {
+  const source = spawn('/usr/bin/python3', [join(support, 'drag_source.py'), '1300', '100', picture, report], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   t.after(() => source.kill());
-  await once(source.stdout, 'data');
+  await new Promise((resolve, reject) => {
+    source.stdout.once('data', resolve);
+    source.once('exit', (code) => reject(new Error(`the drag source ended (${code}) before it was shown`)));
+  });
   const area = await driver.executeScript(
     "const r = document.querySelector('.editor-area').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];",
   );
