@@ -9,7 +9,7 @@ import { mkdtempSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { chord, exists, pressOn, tabs, text, waitFor } from '../support/page.mjs';
-import { invoke, queueDialogAnswers, startProgram, workFolder } from '../support/program.mjs';
+import { invoke, queueDialogAnswers, startProgram, workFolder, WINDOW_TITLE } from '../support/program.mjs';
 
 const support = join(import.meta.dirname, '..', 'support');
 let folder;
@@ -150,16 +150,18 @@ test('Office files dropped on the editor open as new documents, other files are 
   const area = await driver.executeScript(
     "const r = document.querySelector('.editor-area').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];",
   );
-  const geometry = execFileSync('xdotool', ['search', '--name', 'Inkpress - Markdown Editor', 'getwindowgeometry', '--shell'], { encoding: 'utf8' });
+  const geometry = execFileSync('xdotool', ['search', '--name', `^${WINDOW_TITLE}$`, 'getwindowgeometry', '--shell'], { encoding: 'utf8' });
   const [x, y] = ['X', 'Y'].map((key) => Number(geometry.match(new RegExp(`^${key}=(\\d+)`, 'm'))[1]));
   const [targetX, targetY] = [Math.round(x + area[0]), Math.round(y + area[1])];
   execFileSync('xdotool', [
     'mousemove', '1360', '160', 'mousedown', '1', 'sleep', '0.3',
     'mousemove', '1330', '180', 'sleep', '0.3',
     'mousemove', String(targetX), String(targetY), 'sleep', '0.5',
-    'mousemove', String(targetX + 10), String(targetY + 10), 'sleep', '0.5',
-    'mouseup', '1',
+    'mousemove', String(targetX + 10), String(targetY + 10),
   ]);
+  await waitFor(driver, () => exists(driver, '.drop-zone-overlay'), 'the editor does not show where to drop');
+  assert.equal(await text(driver, '.drop-zone-overlay'), '释放以导入 Office 文件支持 .docx / .xlsx / .pptx');
+  execFileSync('xdotool', ['mouseup', '1']);
 
   await waitFor(driver, async () => (await tabs(driver)).includes('report.md'), 'the dropped Word file did not open', 60000);
   assert.deepEqual(await tabs(driver), ['notes.md', 'report.md']);

@@ -39,7 +39,16 @@ export async function importDroppedFiles(paths: string[]): Promise<void> {
   }
 }
 
-const draggingFiles = (event: React.DragEvent) => [...event.dataTransfer.types].includes('Files');
+/**
+ * Whether a drag brings files from outside. Files dragged from another
+ * program come as "Files" in some web views and as a list of addresses
+ * ("text/uri-list") in others; a link or a selection dragged within the page
+ * can carry addresses too, so drags that started in the page never count.
+ */
+function draggingFiles(event: React.DragEvent, fromPage: boolean): boolean {
+  const types = [...event.dataTransfer.types];
+  return !fromPage && (types.includes('Files') || types.includes('text/uri-list'));
+}
 
 /**
  * The editor area as a place to drop Office files onto, while a document is
@@ -51,6 +60,18 @@ export function OfficeDropZone({ children }: { children: ReactNode }) {
   const hasDocument = useEditorStore((state) => state.files.some((file) => file.id === state.activeFileId));
   const [over, setOver] = useState(false);
   const zoneRef = useRef<HTMLDivElement>(null);
+  const dragFromPage = useRef(false);
+
+  useEffect(() => {
+    const started = () => (dragFromPage.current = true);
+    const ended = () => (dragFromPage.current = false);
+    document.addEventListener('dragstart', started, true);
+    document.addEventListener('dragend', ended, true);
+    return () => {
+      document.removeEventListener('dragstart', started, true);
+      document.removeEventListener('dragend', ended, true);
+    };
+  }, []);
 
   useEffect(
     () =>
@@ -66,7 +87,7 @@ export function OfficeDropZone({ children }: { children: ReactNode }) {
   );
 
   const accept = (event: React.DragEvent) => {
-    if (!hasDocument || !draggingFiles(event)) return;
+    if (!hasDocument || !draggingFiles(event, dragFromPage.current)) return;
     event.preventDefault();
     setOver(true);
   };
@@ -81,10 +102,10 @@ export function OfficeDropZone({ children }: { children: ReactNode }) {
         if (!zoneRef.current?.contains(event.relatedTarget as Node | null)) setOver(false);
       }}
       onDrop={(event) => {
-        if (!hasDocument) return;
-        // The files come through the shell; the page must not open them itself.
-        event.preventDefault();
         setOver(false);
+        // Files come through the shell; the page must not open them itself.
+        // Text moved within the editor is dropped as usual.
+        if (hasDocument && draggingFiles(event, dragFromPage.current)) event.preventDefault();
       }}
     >
       {children}

@@ -439,21 +439,42 @@ describe('dropping Office files on the editor', () => {
     await eventually(() => expect(dropped().map((file) => file.name)).toEqual(['a.md']));
   });
 
-  it('shows where to drop while files are dragged over an open document', () => {
+  const dragOn = (target: Element, type: string, types: string[]) => {
+    const event = new Event(type, { bubbles: true, cancelable: true }) as DragEvent;
+    Object.defineProperty(event, 'dataTransfer', { value: { types } });
+    act(() => {
+      target.dispatchEvent(event);
+    });
+    return event;
+  };
+
+  it.each([
+    ['files as files', ['Files']],
+    ['files as addresses, as WebKitGTK gives them', ['text/uri-list', 'text/html']],
+  ])('shows where to drop while %s are dragged over an open document', (_, types) => {
     start();
     openDocument();
     const zone = frame.query('.drop-zone')!;
-    const drag = (type: string) => {
-      const event = new Event(type, { bubbles: true, cancelable: true }) as DragEvent;
-      Object.defineProperty(event, 'dataTransfer', { value: { types: ['Files'] } });
-      act(() => {
-        zone.dispatchEvent(event);
-      });
-      return event;
-    };
-    expect(drag('dragover').defaultPrevented).toBe(true);
+    expect(dragOn(zone, 'dragover', types).defaultPrevented).toBe(true);
     expect(frame.text('.drop-zone-overlay')).toBe('释放以导入 Office 文件支持 .docx / .xlsx / .pptx');
-    expect(drag('drop').defaultPrevented).toBe(true);
+    expect(dragOn(zone, 'drop', types).defaultPrevented).toBe(true);
     expect(frame.query('.drop-zone-overlay')).toBeNull();
+  });
+
+  it('leaves text and links dragged within the page to the editor', () => {
+    start();
+    openDocument();
+    const zone = frame.query('.drop-zone')!;
+    expect(dragOn(zone, 'dragover', ['text/plain']).defaultPrevented).toBe(false);
+    expect(frame.query('.drop-zone-overlay')).toBeNull();
+
+    const link = ['text/uri-list', 'text/plain'];
+    dragOn(zone, 'dragstart', link);
+    expect(dragOn(zone, 'dragover', link).defaultPrevented).toBe(false);
+    expect(dragOn(zone, 'drop', link).defaultPrevented).toBe(false);
+    expect(frame.query('.drop-zone-overlay')).toBeNull();
+    dragOn(zone, 'dragend', link);
+    // The next drag comes from elsewhere again.
+    expect(dragOn(zone, 'dragover', link).defaultPrevented).toBe(true);
   });
 });
