@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { createEditorStore, UNDO_LIMIT, type OpenDocument } from './editorStore';
+import { createEditorStore, UNDO_CHARACTER_LIMIT, UNDO_LIMIT, type HistoryStep, type OpenDocument } from './editorStore';
 
 function doc(id: string, content = ''): OpenDocument {
   const at = new Date('2024-01-01T00:00:00Z');
@@ -70,6 +70,8 @@ describe('EditorStore documents', () => {
 });
 
 describe('EditorStore content updates and history', () => {
+  const texts = (steps: HistoryStep[] | undefined) => steps?.map((step) => step.content);
+
   it.each([
     { name: 'new text', text: 'changed', undo: ['text of a'], content: 'changed' },
     { name: 'the same text', text: 'text of a', undo: undefined, content: 'text of a' },
@@ -79,7 +81,7 @@ describe('EditorStore content updates and history', () => {
     const file = fileOf(store, 'a');
     expect(file).toMatchObject({ content, isModified: true, isSaved: false });
     expect(file.updatedAt.getTime()).toBeGreaterThan(new Date('2024-01-01T00:00:00Z').getTime());
-    expect(store.getState().undoStack.a).toEqual(undo);
+    expect(texts(store.getState().undoStack.a)).toEqual(undo);
   });
 
   it('ignores content updates for an unknown id', () => {
@@ -100,6 +102,21 @@ describe('EditorStore content updates and history', () => {
     expect(store.getState().redoStack.a).toHaveLength(UNDO_LIMIT);
   });
 
+  it('keeps fewer steps of a long text, bounded by their characters, and always the latest one', () => {
+    const store = storeWith('a');
+    const long = (mark: string, length: number) => mark.repeat(length);
+    const quarter = Math.floor(UNDO_CHARACTER_LIMIT / 4);
+    ['b', 'c', 'd', 'e'].forEach((mark) => store.getState().updateFileContent('a', long(mark, quarter)));
+    expect(texts(store.getState().undoStack.a)?.map((text) => text[0])).toEqual(['t', 'b', 'c', 'd']);
+    store.getState().updateFileContent('a', long('f', quarter));
+    // "text of a" no longer fits beside four quarters.
+    expect(texts(store.getState().undoStack.a)?.map((text) => text[0])).toEqual(['b', 'c', 'd', 'e']);
+
+    store.getState().updateFileContent('a', long('g', UNDO_CHARACTER_LIMIT + 1));
+    store.getState().updateFileContent('a', 'small');
+    expect(texts(store.getState().undoStack.a)?.map((text) => text[0])).toEqual(['g']);
+  });
+
   it('undoes and redoes the active document only, marking it modified', () => {
     const store = storeWith('a', 'b');
     store.getState().updateFileContent('a', 'a1');
@@ -118,20 +135,61 @@ describe('EditorStore content updates and history', () => {
 
     store.getState().redo();
     expect(fileOf(store, 'a').content).toBe('a1');
-    expect(store.getState().undoStack.a).toEqual(['text of a']);
-    expect(store.getState().redoStack.a).toEqual(['a2']);
+    expect(texts(store.getState().undoStack.a)).toEqual(['text of a']);
+    expect(texts(store.getState().redoStack.a)).toEqual(['a2']);
   });
 
-  it('drops the redo list when new text arrives, and keeps history after closing', () => {
+  it('puts the caret back where it was before the change on undo, and after it on redo', () => {
+    const store = storeWith('a');
+    // "text of a" -> "text of ab": typed at the end; then "ab" selected and replaced by "X".
+    store.getState().updateFileContent('a', 'text of ab', { before: { start: 9, end: 9 }, after: { start: 10, end: 10 } });
+    store.getState().updateFileContent('a', 'text of X', { before: { start: 8, end: 10 }, after: { start: 9, end: 9 } });
+    store.getState().setSelection({ start: 0, end: 0 }, '');
+    const selection = () => {
+      const { cursorPosition, selectedText, selectionRange } = store.getState();
+      return { cursorPosition, selectedText, selectionRange };
+    };
+
+    store.getState().undo();
+    expect(selection()).toEqual({ cursorPosition: { start: 8, end: 10 }, selectedText: 'ab', selectionRange: { start: 8, end: 10 } });
+    store.getState().undo();
+    expect(selection()).toEqual({ cursorPosition: { start: 9, end: 9 }, selectedText: '', selectionRange: null });
+    store.getState().redo();
+    expect(selection()).toEqual({ cursorPosition: { start: 10, end: 10 }, selectedText: '', selectionRange: null });
+    store.getState().redo();
+    expect(selection()).toEqual({ cursorPosition: { start: 9, end: 9 }, selectedText: '', selectionRange: null });
+
+    // An update that did not say where the caret was leaves the caret alone on undo.
+    store.getState().updateFileContent('a', 'elsewhere');
+    store.getState().setSelection({ start: 2, end: 4 }, 'se');
+    store.getState().undo();
+    expect(selection().cursorPosition).toEqual({ start: 2, end: 4 });
+  });
+
+  it('drops the redo list when new text arrives', () => {
     const store = storeWith('a');
     store.getState().updateFileContent('a', 'a1');
     store.getState().undo();
     store.getState().updateFileContent('a', 'other');
     store.getState().redo();
     expect(fileOf(store, 'a').content).toBe('other');
+  });
 
-    store.getState().removeFile('a');
-    expect(store.getState().undoStack.a).toEqual(['text of a']);
+  it('drops the history of a document when it closes, and of all of them when all close', () => {
+    const store = storeWith('a', 'b', 'c');
+    ['a', 'b', 'c'].forEach((id) => store.getState().updateFileContent(id, `${id}1`));
+    store.getState().setActiveFile('b');
+    store.getState().undo();
+    store.getState().removeFile('b');
+    const { undoStack, redoStack } = store.getState();
+    expect([texts(undoStack.a), texts(undoStack.b), texts(redoStack.b), texts(undoStack.c)]).toEqual([
+      ['text of a'],
+      undefined,
+      undefined,
+      ['text of c'],
+    ]);
+    store.getState().clearAllFiles();
+    expect([store.getState().undoStack, store.getState().redoStack]).toEqual([{}, {}]);
   });
 });
 

@@ -41,6 +41,21 @@ export interface OpenDocument {
 
 export type DocumentFields = Partial<Omit<OpenDocument, 'id'>>;
 
+/** One step of a document's history: the text it goes back (or forward) to, and the carets around the change. */
+export interface HistoryStep {
+  content: string;
+  /** The caret before the change, where an undo puts it back. */
+  before: TextRange | null;
+  /** The caret after the change, where a redo puts it back. */
+  after: TextRange | null;
+}
+
+/** The carets around a content update, kept with its history step. */
+export interface CaretChange {
+  before: TextRange | null;
+  after: TextRange | null;
+}
+
 export interface EditorState {
   files: OpenDocument[];
   activeFileId: string | null;
@@ -55,9 +70,9 @@ export interface EditorState {
   cursorPosition: TextRange | null;
   selectedText: string;
   selectionRange: TextRange | null;
-  /** Earlier texts per document id, oldest first. Kept in memory only, also after a document closes. */
-  undoStack: Record<string, string[]>;
-  redoStack: Record<string, string[]>;
+  /** Earlier texts per open document id, oldest first. Kept in memory only, dropped when the document closes. */
+  undoStack: Record<string, HistoryStep[]>;
+  redoStack: Record<string, HistoryStep[]>;
 }
 
 export interface EditorActions {
@@ -76,7 +91,9 @@ export interface EditorActions {
   setCursorPosition: (range: TextRange | null) => void;
   setSelectedText: (text: string) => void;
   setSelectionRange: (range: TextRange | null) => void;
-  updateFileContent: (id: string, text: string) => void;
+  /** Sets `cursorPosition`, `selectedText` and `selectionRange` together, as one change. */
+  setSelection: (range: TextRange | null, selectedText: string) => void;
+  updateFileContent: (id: string, text: string, caret?: CaretChange) => void;
   undo: () => void;
   redo: () => void;
 }
@@ -85,6 +102,42 @@ export type EditorStore = EditorState & EditorActions;
 
 /** Undo steps kept per document by content updates. */
 export const UNDO_LIMIT = 100;
+
+/**
+ * Characters of earlier texts kept per document: each step holds a whole
+ * copy, so a long document keeps fewer than `UNDO_LIMIT` steps. The latest
+ * step is kept whatever its size.
+ */
+export const UNDO_CHARACTER_LIMIT = 10_000_000;
+
+function boundedHistory(steps: HistoryStep[]): HistoryStep[] {
+  let kept = steps.slice(-UNDO_LIMIT);
+  let characters = kept.reduce((sum, step) => sum + step.content.length, 0);
+  let first = 0;
+  while (characters > UNDO_CHARACTER_LIMIT && first < kept.length - 1) {
+    characters -= kept[first].content.length;
+    first += 1;
+  }
+  if (first > 0) kept = kept.slice(first);
+  return kept;
+}
+
+function withoutKey<T>(record: Record<string, T>, key: string): Record<string, T> {
+  if (!(key in record)) return record;
+  const { [key]: _dropped, ...rest } = record;
+  return rest;
+}
+
+/** The selection fields for a caret placed in a text. */
+function selectionIn(text: string, range: TextRange): Pick<EditorState, 'cursorPosition' | 'selectedText' | 'selectionRange'> {
+  const start = Math.min(range.start, text.length);
+  const end = Math.min(range.end, text.length);
+  return {
+    cursorPosition: { start, end },
+    selectedText: text.slice(start, end),
+    selectionRange: start === end ? null : { start, end },
+  };
+}
 
 const INITIAL_STATE: EditorState = {
   files: [],
@@ -114,8 +167,10 @@ function changedNow(): DocumentFields {
 
 /**
  * Moves the active document one step through its history: the last text of
- * one list becomes the content and the current content goes onto the other.
- * Only content updates trim the undo list; a redo may grow it past the limit.
+ * one list becomes the content and the current content goes onto the other
+ * with the same carets. The caret goes back to where it was before the
+ * change (undo) or after it (redo). Only content updates trim the undo list;
+ * a redo may grow it past the limit.
  */
 function stepHistory(state: EditorState, direction: 'undo' | 'redo'): Partial<EditorState> {
   const file = state.files.find((candidate) => candidate.id === state.activeFileId);
@@ -123,13 +178,16 @@ function stepHistory(state: EditorState, direction: 'undo' | 'redo'): Partial<Ed
   const [fromLists, toLists] =
     direction === 'undo' ? [state.undoStack, state.redoStack] : [state.redoStack, state.undoStack];
   const from = fromLists[file.id] ?? [];
-  if (from.length === 0) return state;
+  const step = from.at(-1);
+  if (!step) return state;
   const shrunk = { ...fromLists, [file.id]: from.slice(0, -1) };
-  const grown = { ...toLists, [file.id]: [...(toLists[file.id] ?? []), file.content] };
+  const grown = { ...toLists, [file.id]: [...(toLists[file.id] ?? []), { ...step, content: file.content }] };
+  const caret = direction === 'undo' ? step.before : step.after;
   return {
-    files: withDocument(state.files, file.id, { content: from[from.length - 1], ...changedNow() }),
+    files: withDocument(state.files, file.id, { content: step.content, ...changedNow() }),
     undoStack: direction === 'undo' ? shrunk : grown,
     redoStack: direction === 'undo' ? grown : shrunk,
+    ...(caret && selectionIn(step.content, caret)),
   };
 }
 
@@ -147,10 +205,11 @@ export function createEditorStore() {
             const files = state.files.filter((file) => file.id !== id);
             // The last remaining document takes over, not a neighbour of the closed one.
             const activeFileId = state.activeFileId === id ? (files.at(-1)?.id ?? null) : state.activeFileId;
-            return { files, activeFileId };
+            // A closed document's history can never be used again: it goes with the document.
+            return { files, activeFileId, undoStack: withoutKey(state.undoStack, id), redoStack: withoutKey(state.redoStack, id) };
           }),
 
-        clearAllFiles: () => set({ files: [], activeFileId: null }),
+        clearAllFiles: () => set({ files: [], activeFileId: null, undoStack: {}, redoStack: {} }),
 
         updateFile: (id, fields) =>
           set((state) =>
@@ -168,14 +227,21 @@ export function createEditorStore() {
         setCursorPosition: (range) => set({ cursorPosition: range }),
         setSelectedText: (text) => set({ selectedText: text }),
         setSelectionRange: (range) => set({ selectionRange: range }),
+        setSelection: (range, selectedText) =>
+          set({
+            cursorPosition: range,
+            selectedText,
+            selectionRange: range && range.start !== range.end ? range : null,
+          }),
 
-        updateFileContent: (id, text) =>
+        updateFileContent: (id, text, caret) =>
           set((state) => {
             const file = state.files.find((candidate) => candidate.id === id);
             if (!file) return state;
             // An unchanged text records no undo step, but the document still counts as edited.
             if (file.content === text) return { files: withDocument(state.files, id, changedNow()) };
-            const undo = [...(state.undoStack[id] ?? []), file.content].slice(-UNDO_LIMIT);
+            const step: HistoryStep = { content: file.content, before: caret?.before ?? null, after: caret?.after ?? null };
+            const undo = boundedHistory([...(state.undoStack[id] ?? []), step]);
             return {
               files: withDocument(state.files, id, { content: text, ...changedNow() }),
               undoStack: { ...state.undoStack, [id]: undo },
