@@ -1,0 +1,193 @@
+import { describe, expect, it } from 'vitest';
+import * as rules from './sourceTextRules';
+import type { TextState } from './sourceTextRules';
+
+// Texts with their selection written in: "‸" is a caret, «…» a selection.
+function parse(marked: string): TextState {
+  const caret = marked.indexOf('‸');
+  if (caret !== -1) return { text: marked.replace('‸', ''), selection: { start: caret, end: caret } };
+  const start = marked.indexOf('«');
+  const end = marked.indexOf('»') - 1;
+  if (start === -1 || end < start) throw new Error(`no selection in ${marked}`);
+  return { text: marked.replace('«', '').replace('»', ''), selection: { start, end } };
+}
+
+function show({ text, selection: { start, end } }: TextState): string {
+  if (start === end) return `${text.slice(0, start)}‸${text.slice(start)}`;
+  return `${text.slice(0, start)}«${text.slice(start, end)}»${text.slice(end)}`;
+}
+
+type Rule = (state: TextState) => TextState;
+
+function table(rule: Rule, cases: [before: string, after: string][]) {
+  it.each(cases)('%j gives %j', (before, after) => {
+    expect(show(rule(parse(before)))).toBe(after);
+  });
+}
+
+describe('insertText', () => {
+  table((state) => rules.insertText(state, 'NEW'), [
+    ['ab‸cd', 'abNEW‸cd'],
+    ['a«bc»d', 'aNEW‸d'],
+    ['‸', 'NEW‸'],
+  ]);
+});
+
+describe('wrapSelection', () => {
+  it.each([
+    ['bold around a selection', 'a «word» b', '**', undefined, 'a **«word»** b'],
+    ['bold with nothing selected', 'a ‸b', '**', undefined, 'a **‸**b'],
+    ['a link', 'see «here»', '[', '](url)', 'see [«here»](url)'],
+    ['an image with nothing selected', '‸', '![', '](url)', '![‸](url)'],
+    ['inline code across lines', '«a\nb»', '`', undefined, '`«a\nb»`'],
+  ])('%s', (_, before, prefix, suffix, after) => {
+    expect(show(rules.wrapSelection(parse(before), prefix, suffix))).toBe(after);
+  });
+});
+
+describe('setHeading', () => {
+  it.each([
+    [2, '### Ti‸tle', '## Title‸'],
+    [2, 'Ti‸tle', '## Title‸'],
+    [0, '## Ti‸tle', 'Title‸'],
+    [0, 'Ti‸tle', 'Title‸'],
+    [1, '#NoBlank‸', '# NoBlank‸'],
+    [6, 'one\nt‸wo\nthree', 'one\n###### two‸\nthree'],
+    [3, '#    spaced‸', '### spaced‸'],
+    [1, '‸', '# ‸'],
+  ])('level %i on %j gives %j', (level, before, after) => {
+    expect(show(rules.setHeading(parse(before), level))).toBe(after);
+  });
+});
+
+describe('heading levels', () => {
+  describe('increaseHeadingLevel', () => {
+    table(rules.increaseHeadingLevel, [
+      ['# Ti‸tle', '# Ti‸tle'],
+      ['Te‸xt', '# Te‸xt'],
+      ['### T‸', '## T‸'],
+      ['##NoBlank‸', '#NoBlank‸'],
+      ['first\n## se‸cond', 'first\n# se‸cond'],
+    ]);
+  });
+
+  describe('decreaseHeadingLevel', () => {
+    table(rules.decreaseHeadingLevel, [
+      ['###### Ti‸tle', '###### Ti‸tle'],
+      ['Te‸xt', 'Te‸xt'],
+      ['# T‸', '## T‸'],
+      ['#####NoBlank‸', '######NoBlank‸'],
+      ['######## se‸ven', '######## se‸ven'],
+    ]);
+  });
+});
+
+describe('blocks', () => {
+  it.each([
+    ['a table after the caret', rules.insertTable, 'x‸', `x${rules.TABLE_TEMPLATE}‸`],
+    ['a formula block around a selection', rules.insertFormulaBlock, '«E=mc^2»', '$$\n«E=mc^2»\n$$'],
+    ['an empty formula block', rules.insertFormulaBlock, '‸', '$$\n‸\n$$'],
+    ['a code block around a selection', rules.insertCodeBlock, 'a\n«let x»\nb', 'a\n```\n«let x»\n```\nb'],
+  ])('%s', (_, rule, before, after) => {
+    expect(show(rule(parse(before)))).toBe(after);
+  });
+
+  it('a table template has a header, a separator and one row', () => {
+    expect(rules.TABLE_TEMPLATE.split('\n')).toEqual([
+      '',
+      '| Header 1 | Header 2 | Header 3 |',
+      '|----------|----------|----------|',
+      '| Cell 1   | Cell 2   | Cell 3   |',
+      '',
+    ]);
+  });
+});
+
+describe('quote toggle', () => {
+  table(rules.toggleQuote, [
+    ['te‸xt', '> te‸xt'],
+    ['> te‸xt', 'te‸xt'],
+    [">    te‸xt", 'te‸xt'],
+    ['>no blank‸', '> >no blank‸'],
+    ['‸> quoted', '‸quoted'],
+    ['«whole line»', '> «whole line»'],
+  ]);
+});
+
+describe('list toggles', () => {
+  describe('insertOrderedList', () => {
+    table(rules.toggleOrderedList, [
+      ['it‸em', '1. it‸em'],
+      ['1. it‸em', 'it‸em'],
+      ['12.\tit‸em', 'it‸em'],
+      ['- it‸em', 'it‸em'],
+      ['- [x] it‸em', 'it‸em'],
+      ['- [?] it‸em', 'it‸em'],
+      ['1.it‸em', '1. 1.it‸em'],
+      ['  - it‸em', '1.   - it‸em'],
+    ]);
+  });
+
+  describe('insertUnorderedList', () => {
+    table(rules.toggleUnorderedList, [
+      ['it‸em', '- it‸em'],
+      ['- it‸em', 'it‸em'],
+      ['3. it‸em', 'it‸em'],
+      ['-it‸em', '- -it‸em'],
+    ]);
+  });
+
+  describe('insertTaskList', () => {
+    table(rules.toggleTaskList, [
+      ['it‸em', '- [ ] it‸em'],
+      ['- [ ] it‸em', 'it‸em'],
+      ['- [x] it‸em', 'it‸em'],
+      ['- [X] it‸em', '- [ ] - [X] it‸em'],
+      ['- it‸em', '- [ ] - it‸em'],
+    ]);
+  });
+
+  describe('toggleTaskStatus', () => {
+    table(rules.toggleTaskStatus, [
+      ['- [ ] it‸em', '- [x] it‸em'],
+      ['- [x] it‸em', '- [ ] it‸em'],
+      ['- [X] it‸em', '- [X] it‸em'],
+      ['- it‸em', '- it‸em'],
+      ['a\n- [ ] b\n- [ ] c‸', 'a\n- [ ] b\n- [x] c‸'],
+    ]);
+  });
+
+  describe('indentList', () => {
+    table(rules.indentList, [
+      ['- it‸em', '  - it‸em'],
+      ['1. it‸em', '  1. it‸em'],
+      ['- [ ] it‸em', '  - [ ] it‸em'],
+      ['  - it‸em', '  - it‸em'],
+      ['pl‸ain', 'pl‸ain'],
+    ]);
+  });
+});
+
+describe('paragraphs above and below', () => {
+  it.each([
+    ['above the first line', rules.insertParagraphAbove, 'fi‸rst\nsecond', '‸\nfirst\nsecond'],
+    ['above a middle line', rules.insertParagraphAbove, 'a\nmid‸dle\nb', 'a\n‸\nmiddle\nb'],
+    ['below a middle line', rules.insertParagraphBelow, 'a\nmid‸dle\nb', 'a\nmiddle\n‸\nb'],
+    ['below the last line', rules.insertParagraphBelow, 'a\nla‸st', 'a\nlast\n‸'],
+    ['below, with a selection over two lines', rules.insertParagraphBelow, 'o«ne\ntw»o', 'one\n‸\ntwo'],
+  ])('%s', (_, rule, before, after) => {
+    expect(show(rule(parse(before)))).toBe(after);
+  });
+});
+
+describe('caretLine', () => {
+  it.each([
+    ['ab\ncd\nef', 4, { start: 3, end: 5 }],
+    ['ab\ncd', 0, { start: 0, end: 2 }],
+    ['ab\n', 3, { start: 3, end: 3 }],
+    // A caret right before a line break is on the line the break ends.
+    ['ab\ncd', 2, { start: 0, end: 2 }],
+  ])('in %j at %i', (text, at, line) => {
+    expect(rules.caretLine(text, at)).toEqual(line);
+  });
+});
