@@ -1,0 +1,61 @@
+// The editing views that the editing commands act on. A view attaches itself
+// while it exists; the commands pick one by the view mode and by which views
+// are attached, never by looking for elements in the page.
+import type { TextRange } from '../../stores/editorStore';
+
+/** The Markdown text field of the source and split views. */
+export interface SourceField {
+  readonly kind: 'source';
+  /** The document it shows. */
+  readonly documentId: string;
+  text(): string;
+  selection(): TextRange;
+  hasFocus(): boolean;
+  focus(): void;
+  /**
+   * Shows `text`, changing only the part that differs, as a change from
+   * outside (not typing); puts the selection when one is given.
+   */
+  replaceText(text: string, selection?: TextRange): void;
+  select(range: TextRange): void;
+  /** Scrolls so that the line holding `offset` is `linesAbove` rows below the top of the view. */
+  revealOffset(offset: number, linesAbove: number): void;
+}
+
+/**
+ * The rich view's forms of the editing commands. Each acts on the rich view
+ * only while it holds a selection (`hasSelection`); otherwise it changes
+ * nothing. After changing its content, the rich view gives the converted
+ * Markdown to the document itself.
+ */
+export interface RichEditor {
+  readonly kind: 'rich';
+  readonly documentId: string;
+  hasSelection(): boolean;
+  focus(): void;
+  selectedText(): string;
+  /** Replaces the selection's contents by plain text, caret after it. */
+  replaceSelection(text: string): void;
+  selectAll(): void;
+  /** Shows the document's text anew, after an undo or redo. */
+  showDocument(markdown: string): void;
+  wrapSelection(prefix: string, suffix: string): void;
+  setHeading(level: number): void;
+  increaseHeadingLevel(): void;
+  decreaseHeadingLevel(): void;
+  insertTable(): void;
+  insertFormulaBlock(): void;
+  insertCodeBlock(): void;
+  insertQuote(): void;
+  insertOrderedList(): void;
+  insertUnorderedList(): void;
+  insertTaskList(): void;
+  toggleTaskStatus(): void;
+  indentList(): void;
+  insertParagraphAbove(): void;
+  insertParagraphBelow(): void;
+  /** A picture chosen by the user, read and encoded as a data URL. */
+  insertImage(dataUrl: string, fileName: string): void;
+}
+
+export type EditingSurface = SourceField | RichEditor;

@@ -1,0 +1,203 @@
+import type { StoreApi } from 'zustand';
+import { extractOutline } from '../../services/markdown/outline';
+import { bytesToBase64 } from '../../services/native/base64';
+import type { ShellFiles } from '../../services/shellFiles';
+import type { CaretChange, EditorStore, OpenDocument, TextRange } from '../../stores/editorStore';
+import type { EditingSurface, RichEditor, SourceField } from './editingSurfaces';
+import { IMAGE_DIALOG_FILTERS, imageDataUrl, imageFileName, imageMarkdown } from './imageInsertion';
+import * as rules from './sourceTextRules';
+import type { TextState } from './sourceTextRules';
+import { createTypingBuffer, type FieldSnapshot } from './typingBuffer';
+
+export interface EditorCommandsDependencies {
+  editor: StoreApi<EditorStore>;
+  /** The open dialog and file reads, for pictures. */
+  files: Pick<ShellFiles, 'showOpenDialog' | 'readFile'>;
+}
+
+type SourceRule = (state: TextState) => TextState;
+type RichForm = (editor: RichEditor) => void;
+
+/**
+ * The editing operations on the active document. Each one acts on the view
+ * the user edits in: the rich view in the rich mode once it is attached,
+ * otherwise the source field, otherwise the document's text with the
+ * caret kept in the store.
+ */
+export function createEditorCommands({ editor, files }: EditorCommandsDependencies) {
+  let sourceField: SourceField | null = null;
+  let richEditor: RichEditor | null = null;
+
+  const activeDocument = (): OpenDocument | undefined => {
+    const { files: documents, activeFileId } = editor.getState();
+    return documents.find((document) => document.id === activeFileId);
+  };
+
+  /** A document's new text, one undo step; the outline follows the active document. */
+  function pushText(documentId: string, text: string, caret?: CaretChange): void {
+    const state = editor.getState();
+    state.updateFileContent(documentId, text, caret);
+    if (state.activeFileId === documentId) state.setOutline(extractOutline(text));
+  }
+
+  const typing = createTypingBuffer({
+    contentOf: (documentId) => editor.getState().files.find((document) => document.id === documentId)?.content,
+    push: pushText,
+  });
+
+  /** The view that the commands act on now, if any is attached for the active document. */
+  function surface(): EditingSurface | null {
+    const document = activeDocument();
+    if (!document) return null;
+    if (editor.getState().viewMode === 'wysiwyg' && richEditor?.documentId === document.id) return richEditor;
+    if (sourceField?.documentId === document.id) return sourceField;
+    return null;
+  }
+
+  const sourceSurface = (): SourceField | null => {
+    const current = surface();
+    return current?.kind === 'source' ? current : null;
+  };
+
+  /** The text and selection the source-text rules work on. */
+  function sourceState(document: OpenDocument, field: SourceField | null): TextState {
+    if (field) return { text: field.text(), selection: field.selection() };
+    const { cursorPosition } = editor.getState();
+    const clamp = (at: number) => Math.min(Math.max(at, 0), document.content.length);
+    return {
+      text: document.content,
+      selection: cursorPosition ? { start: clamp(cursorPosition.start), end: clamp(cursorPosition.end) } : { start: 0, end: 0 },
+    };
+  }
+
+  /** Rebuilds the source text with `rule`; pending typing first becomes its own undo step. */
+  function applyRule(rule: SourceRule): void {
+    const document = activeDocument();
+    if (!document) return;
+    typing.flush();
+    const field = sourceSurface();
+    const before = sourceState(activeDocument()!, field);
+    const after = rule(before);
+    if (field) {
+      field.replaceText(after.text, after.selection);
+      field.focus();
+    } else {
+      editor.getState().setSelection(after.selection, after.text.slice(after.selection.start, after.selection.end));
+    }
+    if (after.text !== before.text) pushText(document.id, after.text, { before: before.selection, after: after.selection });
+  }
+
+  /** A command with a source-text form and a rich form; the rich form acts only on a selection in the rich view. */
+  const command =
+    (rule: SourceRule, rich: RichForm) =>
+    (): void => {
+      const current = surface();
+      if (current?.kind === 'rich') {
+        if (current.hasSelection()) rich(current);
+        return;
+      }
+      applyRule(rule);
+    };
+
+  function stepHistory(direction: 'undo' | 'redo'): void {
+    if (!activeDocument()) return;
+    typing.flush();
+    editor.getState()[direction]();
+    const document = activeDocument()!;
+    const { cursorPosition } = editor.getState();
+    editor.getState().setOutline(extractOutline(document.content));
+    const current = surface();
+    if (current?.kind === 'rich') current.showDocument(document.content);
+    if (current?.kind === 'source') current.replaceText(document.content, cursorPosition ?? undefined);
+  }
+
+  async function insertImage(): Promise<void> {
+    if (!activeDocument()) return;
+    const path = await files.showOpenDialog({ filters: IMAGE_DIALOG_FILTERS });
+    if (!path) return;
+    let dataUrl: string;
+    try {
+      dataUrl = imageDataUrl(path, bytesToBase64(await files.readFile(path)));
+    } catch (error) {
+      console.error('Failed to insert image:', error);
+      return;
+    }
+    const current = surface();
+    if (current?.kind === 'rich') {
+      if (current.hasSelection()) current.insertImage(dataUrl, imageFileName(path));
+      return;
+    }
+    if (current?.kind !== 'source') return;
+    applyRule((state) => rules.insertText(state, imageMarkdown(state, path, dataUrl)));
+  }
+
+  return {
+    /** The pending push of typed text. */
+    typing,
+
+    /** The source field of the active document tells the commands it exists; yields the detach operation. */
+    attachSourceField(field: SourceField): () => void {
+      sourceField = field;
+      return () => {
+        if (sourceField === field) sourceField = null;
+      };
+    },
+
+    attachRichEditor(rich: RichEditor): () => void {
+      richEditor = rich;
+      return () => {
+        if (richEditor === rich) richEditor = null;
+      };
+    },
+
+    surface,
+
+    /** Typing in a field: the text reaches the document after a pause. */
+    typed(documentId: string, read: () => FieldSnapshot, caretBefore: TextRange | null): void {
+      typing.typed(documentId, read, caretBefore);
+    },
+
+    getContent(): string {
+      const field = sourceSurface();
+      return field ? field.text() : (activeDocument()?.content ?? '');
+    },
+
+    setContent(text: string, caret?: CaretChange): void {
+      const document = activeDocument();
+      if (document) pushText(document.id, text, caret);
+    },
+
+    insertText: (text: string) => command((state) => rules.insertText(state, text), (rich) => rich.replaceSelection(text))(),
+    wrapSelection: (prefix: string, suffix = prefix) =>
+      command((state) => rules.wrapSelection(state, prefix, suffix), (rich) => rich.wrapSelection(prefix, suffix))(),
+    setHeading: (level: number) =>
+      command((state) => rules.setHeading(state, level), (rich) => rich.setHeading(level))(),
+    increaseHeadingLevel: command(rules.increaseHeadingLevel, (rich) => rich.increaseHeadingLevel()),
+    decreaseHeadingLevel: command(rules.decreaseHeadingLevel, (rich) => rich.decreaseHeadingLevel()),
+    insertTable: command(rules.insertTable, (rich) => rich.insertTable()),
+    insertFormulaBlock: command(rules.insertFormulaBlock, (rich) => rich.insertFormulaBlock()),
+    insertCodeBlock: command(rules.insertCodeBlock, (rich) => rich.insertCodeBlock()),
+    insertQuote: command(rules.toggleQuote, (rich) => rich.insertQuote()),
+    insertOrderedList: command(rules.toggleOrderedList, (rich) => rich.insertOrderedList()),
+    insertUnorderedList: command(rules.toggleUnorderedList, (rich) => rich.insertUnorderedList()),
+    insertTaskList: command(rules.toggleTaskList, (rich) => rich.insertTaskList()),
+    toggleTaskStatus: command(rules.toggleTaskStatus, (rich) => rich.toggleTaskStatus()),
+    indentList: command(rules.indentList, (rich) => rich.indentList()),
+    insertParagraphAbove: command(rules.insertParagraphAbove, (rich) => rich.insertParagraphAbove()),
+    insertParagraphBelow: command(rules.insertParagraphBelow, (rich) => rich.insertParagraphBelow()),
+    insertImage,
+
+    /** The store's undo; pending typing is pushed first, so it is what gets undone. */
+    undo: () => stepHistory('undo'),
+    redo: () => stepHistory('redo'),
+
+    updateCursorPosition(): void {
+      const field = sourceSurface();
+      if (!field) return;
+      const selection = field.selection();
+      editor.getState().setSelection(selection, field.text().slice(selection.start, selection.end));
+    },
+  };
+}
+
+export type EditorCommands = ReturnType<typeof createEditorCommands>;
