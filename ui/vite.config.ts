@@ -30,6 +30,8 @@ export default defineConfig({
       output: { codeSplitting: false },
     },
   },
+  // The split preview's renderer runs in a module worker, built as a bundle of its own.
+  worker: { format: 'es' },
   test: {
     environment: 'jsdom',
     // The style sheets exports carry are read as text (?raw), also in tests.

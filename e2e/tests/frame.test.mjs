@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, queueDialogAnswers, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
 import { chord, clickButton, exists, pressOn, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
+import { SOURCE_FIELD, sourceField, sourceText } from '../support/sourceField.mjs';
 
 let folder;
 before(() => {
@@ -28,8 +29,8 @@ test('a Markdown file named on the command line opens in a tab after the splash 
     await waitFor(driver, async () => (await tabs(driver)).length === 1, 'the file did not open');
     assert.deepEqual(await tabs(driver), ['notes.md']);
     assert.equal(await title(driver), 'notes.md');
-    const field = await driver.findElement(By.css('textarea'));
-    assert.equal(await field.getAttribute('value'), '# Notes\n\nhello, 你好 123\n`code` text');
+    const field = await sourceField(driver);
+    assert.equal(await sourceText(driver), '# Notes\n\nhello, 你好 123\n`code` text');
 
     // Notes, hello, 你, 好, text: the number and the code span count nothing.
     assert.equal(await text(driver, '[data-testid="status-words"]'), '字数: 5');
@@ -54,7 +55,7 @@ test('documents are made, typed, saved, saved under a new name and closed', asyn
   await t.test('a new document, typed into, is marked unsaved', async () => {
     await chord(driver, Key.CONTROL, 'n');
     await waitFor(driver, async () => (await tabs(driver)).length === 1, 'Ctrl+N made no document');
-    const field = await driver.findElement(By.css('textarea'));
+    const field = await sourceField(driver);
     await field.sendKeys('Hello world', Key.ENTER, 'second line');
     await waitFor(driver, async () => (await title(driver)) === 'Untitled.md*', 'the title bar shows no "*"');
     assert.deepEqual(await tabs(driver), ['Untitled.md*']);
@@ -84,7 +85,7 @@ test('documents are made, typed, saved, saved under a new name and closed', asyn
 
   await t.test('saving again writes to the same file without asking', async () => {
     const questions = dialogsAsked().length;
-    await driver.findElement(By.css('textarea')).sendKeys('!');
+    await sourceField(driver).sendKeys('!');
     await chord(driver, Key.CONTROL, 's');
     await waitFor(driver, () => readFileSync(saved, 'utf8') === 'Hello world\nsecond line!', 'the second save wrote nothing');
     assert.equal(dialogsAsked().length, questions);
@@ -92,7 +93,7 @@ test('documents are made, typed, saved, saved under a new name and closed', asyn
 
   await t.test('save as writes a new file and the same tab follows it', async () => {
     const copy = join(folder, 'copy.md');
-    await driver.findElement(By.css('textarea')).sendKeys(' more');
+    await sourceField(driver).sendKeys(' more');
     queueDialogAnswers(copy);
     await chord(driver, Key.CONTROL, Key.SHIFT, 's');
     await waitFor(driver, () => existsSync(copy), 'save as wrote nothing');
@@ -104,7 +105,7 @@ test('documents are made, typed, saved, saved under a new name and closed', asyn
 
   await t.test('the tab menu closes other tabs, then unmodified ones', async () => {
     await newTab(driver);
-    await driver.findElement(By.css('textarea')).sendKeys('draft');
+    await sourceField(driver).sendKeys('draft');
     await newTab(driver);
     await waitFor(driver, async () => (await tabs(driver)).length === 3, 'no third tab');
 
@@ -153,16 +154,17 @@ test('view modes, zoom limits, themes and screenshots of the frame', async (t) =
 
   const shown = () =>
     driver.executeScript(
-      "return ['.titlebar', '.toolbar', '.sidebar', '.tabbar', 'textarea', '.statusbar'].filter((s) => document.querySelector(s));",
+      "return ['.titlebar', '.toolbar', '.sidebar', '.tabbar', arguments[0], '.statusbar'].filter((s) => document.querySelector(s));",
+      SOURCE_FIELD,
     );
 
   await t.test('focus mode keeps only the title bar and the editor, and brings the rest back', async () => {
-    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', 'textarea', '.statusbar']);
+    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', SOURCE_FIELD, '.statusbar']);
     await chord(driver, Key.F8);
-    assert.deepEqual(await shown(), ['.titlebar', '.tabbar', 'textarea']);
+    assert.deepEqual(await shown(), ['.titlebar', '.tabbar', SOURCE_FIELD]);
     await screenshot(driver, 'frame-focus-mode');
     await chord(driver, Key.F8);
-    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', 'textarea', '.statusbar']);
+    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', SOURCE_FIELD, '.statusbar']);
   });
 
   await t.test('the usage guide opens from the help menu and stays until its close button', async () => {

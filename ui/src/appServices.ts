@@ -1,5 +1,6 @@
 import { createActionManager, type ActionManager } from './actions/actionManager';
 import { APP_ACTIONS } from './actions/appActions';
+import { createEditorCommands, type EditorCommands } from './actions/editing/editorCommands';
 import { createDocumentService, type DocumentService } from './services/documentService';
 import { createFileService } from './services/fileService';
 import type { ScheduleFrame } from './services/frameCoalescer';
@@ -31,6 +32,7 @@ export interface AppServices {
   documents: DocumentService;
   /** The shell's dialogs and whole-file reads and writes, for exports and imports. */
   files: ShellFiles;
+  commands: EditorCommands;
   listen: ListenToShell;
   folders: ShellFolders;
   clipboard: ShellClipboard;
@@ -38,7 +40,7 @@ export interface AppServices {
   search: SearchStoreApi;
 }
 
-/** Binds the document operations, the folder search and the actions to the page's stores and the given shell. */
+/** Binds the document operations, the editing commands, the folder search and the actions to the page's stores and the given shell. */
 export function createAppServices(shell: Shell): AppServices {
   const documents = createDocumentService({
     files: createFileService(shell.files),
@@ -52,13 +54,15 @@ export function createAppServices(shell: Shell): AppServices {
     scheduleFrame: shell.scheduleFrame,
     onFilesRewritten: documents.reloadChangedFiles,
   });
+  const commands = createEditorCommands({ editor: useEditorStore, files: shell.files });
   const actions = createActionManager(
-    { editor: useEditorStore, frame: useFrameStore, search, documents },
+    { editor: useEditorStore, frame: useFrameStore, search, documents, commands, clipboard: shell.clipboard },
     APP_ACTIONS,
   );
   return {
     actions,
     documents,
+    commands,
     files: shell.files,
     listen: shell.listen,
     folders: shell.folders,

@@ -7,8 +7,10 @@ import { createFileStore } from '../stores/fileStore';
 import { createFrameStore } from '../stores/frameStore';
 import { createSearchStore } from '../stores/searchStore';
 import { createToastStore } from '../stores/toastStore';
+import { createFakeClipboard } from '../testing/fakeClipboard';
 import { createFakeSearchCommands } from '../testing/fakeSearchCommands';
 import { createActionManager } from './actionManager';
+import { createEditorCommands } from './editing/editorCommands';
 import { APP_ACTIONS } from './appActions';
 
 let consoleError: MockInstance<typeof console.error>;
@@ -20,14 +22,16 @@ afterEach(() => consoleError.mockRestore());
 
 function setup() {
   const editor = createEditorStore();
+  const fake = createFakeShell();
   const documents = createDocumentService({
-    files: createFileService(createFakeShell().shell),
+    files: createFileService(fake.shell),
     editor,
     fileStore: createFileStore(),
     toasts: createToastStore(),
   });
   const search = createSearchStore({ commands: createFakeSearchCommands().commands, listen: () => () => {} });
-  const context = { editor, documents, frame: createFrameStore(), search };
+  const commands = createEditorCommands({ editor, files: fake.shell });
+  const context = { editor, documents, frame: createFrameStore(), search, commands, clipboard: createFakeClipboard().clipboard };
   const manager = createActionManager(context, APP_ACTIONS);
   const zoomAfter = (start: number, ...steps: Parameters<typeof manager.run>[0][]) => {
     editor.getState().setZoom(start);
@@ -99,15 +103,15 @@ describe('the action manager', () => {
 
   it('does nothing for an action no part has registered yet, and logs failures instead of throwing', async () => {
     const s = setup();
-    expect(() => s.manager.run('bold')).not.toThrow();
-    s.manager.register({ name: 'bold', perform: () => Promise.reject(new Error('no editor')) });
-    s.manager.register({ name: 'italic', perform: () => { throw new Error('broken'); } });
-    s.manager.run('bold');
-    s.manager.run('italic');
+    expect(() => s.manager.run('exportPdf')).not.toThrow();
+    s.manager.register({ name: 'exportPdf', perform: () => Promise.reject(new Error('no printer')) });
+    s.manager.register({ name: 'exportHtml', perform: () => { throw new Error('broken'); } });
+    s.manager.run('exportPdf');
+    s.manager.run('exportHtml');
     await vi.waitFor(() => expect(consoleError).toHaveBeenCalledTimes(2));
     expect(consoleError.mock.calls.map(([tag, error]) => `${tag} ${(error as Error).message}`).sort()).toEqual([
-      '[actions] bold failed: no editor',
-      '[actions] italic failed: broken',
+      '[actions] exportHtml failed: broken',
+      '[actions] exportPdf failed: no printer',
     ]);
   });
 });

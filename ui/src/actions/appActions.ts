@@ -1,4 +1,6 @@
+import { clipboardActions } from './clipboardActions';
 import { documentActions } from './documentActions';
+import { editingActions, findActions } from './editingActions';
 import { exportActions } from './exportActions';
 import { helpActions } from './helpActions';
 import { historyActions } from './historyActions';
@@ -13,6 +15,9 @@ export const APP_ACTIONS: readonly Action[] = [
   ...documentActions,
   ...tabActions,
   ...historyActions,
+  ...editingActions,
+  ...clipboardActions,
+  ...findActions,
   ...zoomActions,
   ...viewActions,
   ...helpActions,

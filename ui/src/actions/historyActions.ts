@@ -1,6 +1,6 @@
 import type { Action } from './types';
 
 export const historyActions: Action[] = [
-  { name: 'undo', perform: ({ editor }) => editor.getState().undo() },
-  { name: 'redo', perform: ({ editor }) => editor.getState().redo() },
+  { name: 'undo', perform: ({ commands }) => commands.undo() },
+  { name: 'redo', perform: ({ commands }) => commands.redo() },
 ];

@@ -1,8 +1,10 @@
 import type { StoreApi } from 'zustand';
 import type { DocumentService } from '../services/documentService';
+import type { ShellClipboard } from '../services/shellClipboard';
 import type { EditorStore } from '../stores/editorStore';
 import type { FrameStore } from '../stores/frameStore';
 import type { SearchStore } from '../stores/searchStore';
+import type { EditorCommands } from './editing/editorCommands';
 
 /**
  * Every user action that a menu entry, a button or a key reaches. Some are
@@ -83,6 +85,8 @@ export interface ActionContext {
   frame: StoreApi<FrameStore>;
   search: StoreApi<SearchStore>;
   documents: DocumentService;
+  commands: EditorCommands;
+  clipboard: ShellClipboard;
 }
 
 export interface Action {

@@ -6,6 +6,7 @@ import {
   openFolderDialog,
   readDir,
   readFile,
+  readText,
   saveFileDialog,
   writeFile,
   writeText,
@@ -30,7 +31,7 @@ export const nativeShellFolders: ShellFolders = {
   showFolderDialog: openFolderDialog,
 };
 
-export const nativeClipboard: ShellClipboard = { writeText };
+export const nativeClipboard: ShellClipboard = { readText, writeText };
 
 export const nativeSearchCommands: SearchCommands = {
   searchInFiles: (directory, options) => invoke('search_in_files', { directory, options }),

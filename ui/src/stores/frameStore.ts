@@ -7,6 +7,9 @@ export type MenuName = 'paragraph' | 'edit' | 'export' | 'help' | 'tabs';
 export type DialogName = 'export' | 'word' | 'excel' | 'ppt' | 'import';
 export type ExportFormat = 'pdf' | 'html' | 'txt';
 
+/** The find panel, without or with its replace row. */
+export type FindPanelMode = 'find' | 'replace';
+
 /** State of the window's frame that lives only as long as the page: menus, dialogs and full-window views. */
 export interface FrameStore {
   openMenu: MenuName | null;
@@ -15,6 +18,7 @@ export interface FrameStore {
   exportFormat: ExportFormat;
   helpVisible: boolean;
   aboutVisible: boolean;
+  findPanel: FindPanelMode | null;
   toggleMenu: (menu: MenuName) => void;
   closeMenu: () => void;
   showDialog: (dialog: DialogName) => void;
@@ -23,6 +27,7 @@ export interface FrameStore {
   closeDialog: () => void;
   setHelpVisible: (visible: boolean) => void;
   setAboutVisible: (visible: boolean) => void;
+  setFindPanel: (mode: FindPanelMode | null) => void;
 }
 
 export function createFrameStore() {
@@ -32,6 +37,7 @@ export function createFrameStore() {
     exportFormat: 'pdf',
     helpVisible: false,
     aboutVisible: false,
+    findPanel: null,
     toggleMenu: (menu) => set((state) => ({ openMenu: state.openMenu === menu ? null : menu })),
     closeMenu: () => set({ openMenu: null }),
     showDialog: (openDialog) => set({ openDialog, openMenu: null }),
@@ -40,6 +46,7 @@ export function createFrameStore() {
     closeDialog: () => set({ openDialog: null }),
     setHelpVisible: (helpVisible) => set({ helpVisible }),
     setAboutVisible: (aboutVisible) => set({ aboutVisible }),
+    setFindPanel: (findPanel) => set({ findPanel }),
   }));
 }
 

@@ -2,6 +2,7 @@
 // while it exists; the commands pick one by the view mode and by which views
 // are attached, never by looking for elements in the page.
 import type { TextRange } from '../../stores/editorStore';
+import type { FindOptions } from './findMatches';
 
 /** The Markdown text field of the source and split views. */
 export interface SourceField {
@@ -18,8 +19,15 @@ export interface SourceField {
    */
   replaceText(text: string, selection?: TextRange): void;
   select(range: TextRange): void;
-  /** Scrolls so that the line holding `offset` is `linesAbove` rows below the top of the view. */
-  revealOffset(offset: number, linesAbove: number): void;
+  selectAll(): void;
+  /** Scrolls so that the line holding `offset` starts `below` pixels under the top of the view; yields that scroll position. */
+  scrollLineTo(offset: number, below: number): number;
+  /** The height of one row of text and of the visible part of the view, in pixels as shown. */
+  geometry(): { rowHeight: number; visibleHeight: number };
+  /** Marks the find panel's current match in the text, or no match. */
+  markFindMatch(range: TextRange | null): void;
+  /** The 1-based line and column of an offset. */
+  lineColumn(offset: number): { line: number; column: number };
 }
 
 /**
@@ -56,6 +64,8 @@ export interface RichEditor {
   insertParagraphBelow(): void;
   /** A picture chosen by the user, read and encoded as a data URL. */
   insertImage(dataUrl: string, fileName: string): void;
+  /** Selects the `index`-th occurrence of `query` in the view's own text and scrolls to it. */
+  showFindMatch(index: number, query: string, options: FindOptions): void;
 }
 
 export type EditingSurface = SourceField | RichEditor;

@@ -34,7 +34,7 @@ afterEach(() => {
 describe('typed text reaching the document', () => {
   it('arrives once, a pause after the last key of a burst, as one undo step', () => {
     const s = setup(['a', 'Hello']);
-    const field = createFakeSourceField(s.commands, 'a', 'Hello');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(5);
     for (const key of [' ', 'w', 'o']) {
       field.type(key);
@@ -50,7 +50,7 @@ describe('typed text reaching the document', () => {
 
   it('arrives at once when the field lets go of it (leaving the field), and not again', () => {
     const s = setup(['a', '']);
-    const field = createFakeSourceField(s.commands, 'a', '');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.type('# Title');
     s.commands.typing.flush();
     expect(s.editor.getState().files[0]).toMatchObject({ content: '# Title', isModified: true });
@@ -61,7 +61,7 @@ describe('typed text reaching the document', () => {
 
   it('leaves the document alone when the field ends up with the text it already has', () => {
     const s = setup(['a', 'same']);
-    const field = createFakeSourceField(s.commands, 'a', 'same');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(4);
     field.type('x');
     field.select(4, 5);
@@ -73,7 +73,7 @@ describe('typed text reaching the document', () => {
   it('lands in the document it was typed in after another one became active', () => {
     const s = setup(['a', 'one'], ['b', 'two']);
     s.editor.getState().setActiveFile('a');
-    const field = createFakeSourceField(s.commands, 'a', 'one');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(3);
     field.type('!');
     s.editor.getState().setActiveFile('b');
@@ -86,7 +86,7 @@ describe('typed text reaching the document', () => {
 
   it('gives a document closed meanwhile nothing', () => {
     const s = setup(['a', 'one'], ['b', 'two']);
-    const field = createFakeSourceField(s.commands, 'a', 'one');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.type('typed');
     s.editor.getState().removeFile('a');
     const before = s.editor.getState();
@@ -96,8 +96,8 @@ describe('typed text reaching the document', () => {
 
   it('pushes the pending text of one document before typing in another begins', () => {
     const s = setup(['a', ''], ['b', '']);
-    createFakeSourceField(s.commands, 'a', '').type('for a');
-    createFakeSourceField(s.commands, 'b', '').type('for b');
+    createFakeSourceField(s.commands, s.editor, 'a').type('for a');
+    createFakeSourceField(s.commands, s.editor, 'b').type('for b');
     expect([s.contentOf('a'), s.contentOf('b')]).toEqual(['for a', '']);
     vi.advanceTimersByTime(TYPING_PAUSE_MS);
     expect(s.contentOf('b')).toBe('for b');
@@ -107,7 +107,7 @@ describe('typed text reaching the document', () => {
 describe('undo and redo', () => {
   it('undo right after typing undoes the whole burst, and the pending push does not bring it back', () => {
     const s = setup(['a', 'start']);
-    const field = createFakeSourceField(s.commands, 'a', 'start');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(5);
     field.type(' one');
     vi.advanceTimersByTime(TYPING_PAUSE_MS);
@@ -122,7 +122,7 @@ describe('undo and redo', () => {
 
   it('puts the caret back where it was before the undone change, and after it on redo', () => {
     const s = setup(['a', 'abc def']);
-    const field = createFakeSourceField(s.commands, 'a', 'abc def');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(4, 7);
     s.commands.wrapSelection('**');
     field.select(0);
@@ -132,9 +132,23 @@ describe('undo and redo', () => {
     expect([field.field.text(), field.field.selection()]).toEqual(['abc **def**', { start: 6, end: 9 }]);
   });
 
+  it('puts the caret where the burst began, also when the undone text reads as removed elsewhere', () => {
+    // Undoing " beta gamma" typed after "alpha" removes "beta gamma " to a field that compares the texts.
+    const s = setup(['a', 'alpha omega!']);
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
+    field.select(5);
+    field.type(' beta gamma');
+    s.commands.undo();
+    expect([field.field.text(), field.field.selection(), s.editor.getState().cursorPosition]).toEqual([
+      'alpha omega!',
+      { start: 5, end: 5 },
+      { start: 5, end: 5 },
+    ]);
+  });
+
   it('recomputes the outline from the text it goes back to', () => {
     const s = setup(['a', '# One']);
-    createFakeSourceField(s.commands, 'a', '# One');
+    createFakeSourceField(s.commands, s.editor, 'a');
     s.commands.setContent('# Two');
     s.commands.undo();
     expect(s.editor.getState().outline).toEqual([{ level: 1, text: 'One', line: 1 }]);
@@ -144,7 +158,7 @@ describe('undo and redo', () => {
 describe('commands on the source field', () => {
   it('wraps the selection, gives the field the focus back and records one undo step', () => {
     const s = setup(['a', 'make this bold']);
-    const field = createFakeSourceField(s.commands, 'a', 'make this bold');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(10, 14);
     s.commands.wrapSelection('**');
     expect([s.contentOf('a'), field.field.text(), field.field.selection(), field.field.hasFocus()]).toEqual([
@@ -158,7 +172,7 @@ describe('commands on the source field', () => {
 
   it('makes pending typing an undo step of its own before the command', () => {
     const s = setup(['a', 'x']);
-    const field = createFakeSourceField(s.commands, 'a', 'x');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(1);
     field.type(' title');
     s.commands.setHeading(2);
@@ -168,7 +182,7 @@ describe('commands on the source field', () => {
 
   it('changes nothing, not even the modified mark, when the rule keeps the text', () => {
     const s = setup(['a', 'plain']);
-    createFakeSourceField(s.commands, 'a', 'plain');
+    createFakeSourceField(s.commands, s.editor, 'a');
     s.commands.decreaseHeadingLevel();
     s.commands.setHeading(0);
     expect(s.editor.getState().files[0].isModified).toBe(false);
@@ -190,7 +204,7 @@ describe('commands on the source field', () => {
 
   it('reads the field\'s own text, ahead of the document while typing is pending', () => {
     const s = setup(['a', 'old']);
-    const field = createFakeSourceField(s.commands, 'a', 'old');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(3);
     field.type(' new');
     expect([s.commands.getContent(), s.contentOf('a')]).toEqual(['old new', 'old']);
@@ -218,7 +232,7 @@ describe('commands in the rich view', () => {
     { mode: 'split' as const, selection: true, rich: [], text: '## ****abc' },
   ])('in $mode mode with a selection in the rich view: $selection', ({ mode, selection, rich: richCalls, text }) => {
     const s = setup(['a', 'abc']);
-    const field = createFakeSourceField(s.commands, 'a', 'abc');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     const { rich, calls } = richEditor(selection);
     s.commands.attachRichEditor(rich);
     s.editor.getState().setViewMode(mode);
@@ -242,7 +256,7 @@ describe('commands in the rich view', () => {
 describe('inserting a picture', () => {
   it('puts it in as a data URL described by the text before the caret', async () => {
     const s = setup(['a', 'intro\n  A cat: ']);
-    const field = createFakeSourceField(s.commands, 'a', 'intro\n  A cat: ');
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(15);
     s.fake.answerDialogs('/pictures/Cat Photo.JPG');
     await s.commands.insertImage();
@@ -257,7 +271,7 @@ describe('inserting a picture', () => {
 
   it('is described by its file name on an empty line', async () => {
     const s = setup(['a', '']);
-    createFakeSourceField(s.commands, 'a', '');
+    createFakeSourceField(s.commands, s.editor, 'a');
     s.fake.answerDialogs('/pictures/Cat Photo.JPG');
     await s.commands.insertImage();
     expect(s.contentOf('a')).toBe('![Cat Photo.JPG](data:image/jpeg;base64,AQID)');
@@ -265,7 +279,7 @@ describe('inserting a picture', () => {
 
   it('inserts nothing when the dialog is cancelled or the file cannot be read', async () => {
     const s = setup(['a', 'text']);
-    createFakeSourceField(s.commands, 'a', 'text');
+    createFakeSourceField(s.commands, s.editor, 'a');
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     s.fake.answerDialogs(null, '/pictures/missing.png');
     await s.commands.insertImage();

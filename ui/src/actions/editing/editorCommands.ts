@@ -100,15 +100,20 @@ export function createEditorCommands({ editor, files }: EditorCommandsDependenci
     };
 
   function stepHistory(direction: 'undo' | 'redo'): void {
-    if (!activeDocument()) return;
+    const before = activeDocument();
+    if (!before) return;
     typing.flush();
+    // The caret of the step is taken before the step: the view, following the new text, moves the store's caret.
+    const { undoStack, redoStack } = editor.getState();
+    const step = (direction === 'undo' ? undoStack : redoStack)[before.id]?.at(-1);
+    if (!step) return;
+    const caret = direction === 'undo' ? step.before : step.after;
     editor.getState()[direction]();
     const document = activeDocument()!;
-    const { cursorPosition } = editor.getState();
     editor.getState().setOutline(extractOutline(document.content));
     const current = surface();
     if (current?.kind === 'rich') current.showDocument(document.content);
-    if (current?.kind === 'source') current.replaceText(document.content, cursorPosition ?? undefined);
+    if (current?.kind === 'source') current.replaceText(document.content, caret ?? undefined);
   }
 
   async function insertImage(): Promise<void> {
@@ -190,6 +195,26 @@ export function createEditorCommands({ editor, files }: EditorCommandsDependenci
     /** The store's undo; pending typing is pushed first, so it is what gets undone. */
     undo: () => stepHistory('undo'),
     redo: () => stepHistory('redo'),
+
+    /** The selected text of the view the commands act on, empty without one. */
+    selectedText(): string {
+      const current = surface();
+      if (current?.kind === 'rich') return current.selectedText();
+      if (!current) return '';
+      const { start, end } = current.selection();
+      return current.text().slice(start, end);
+    },
+
+    selectAll(): void {
+      const current = surface();
+      current?.selectAll();
+      current?.focus();
+    },
+
+    /** Gives the focus back to the view the commands act on, its selection kept. */
+    focusEditor(): void {
+      surface()?.focus();
+    },
 
     updateCursorPosition(): void {
       const field = sourceSurface();

@@ -1,20 +1,52 @@
+import { useEffect, useRef } from 'react';
 import { useEditorStore } from '../../stores/editorStore';
-import { MarkdownPreview } from '../MarkdownPreview';
-import { PlainTextEditor } from './PlainTextEditor';
+import { useAppServices } from '../AppServicesContext';
+import { JUMP_SELECTION_MS, jumpPreviewToLine, jumpSourceToLine } from './lineJump';
+import { SourceEditor } from './source/SourceEditor';
+import { currentSourceText, SplitPreview, type SplitPreviewHandle } from './SplitPreview';
 import { TabBar } from './TabBar';
 import { WelcomeScreen } from './WelcomeScreen';
-import { zoomStyle } from './zoomStyle';
 
 /**
- * The tabs above the active document. Documents are edited as plain text in
- * every view mode; the split mode adds the rendered preview at the right.
+ * The tabs above the active document, shown as Markdown text in the source
+ * field, with the rendered preview at its right in the split mode. Until
+ * the rich view exists, the rich mode shows the source field too.
  */
 export function EditorArea() {
-  const active = useEditorStore((state) => state.files.find((file) => file.id === state.activeFileId));
+  const { commands } = useAppServices();
+  const activeId = useEditorStore((state) => state.activeFileId);
+  const activeName = useEditorStore((state) => state.files.find((file) => file.id === state.activeFileId)?.name);
   const viewMode = useEditorStore((state) => state.viewMode);
-  const zoom = useEditorStore((state) => state.zoom);
+  const scrollRequest = useEditorStore((state) => state.scrollToLine);
+  const previewRef = useRef<SplitPreviewHandle | null>(null);
+  const collapseTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
-  if (!active) {
+  useEffect(() => () => clearTimeout(collapseTimer.current), []);
+
+  // A line jump asked for by another panel; it waits while no source field is shown.
+  useEffect(() => {
+    if (!scrollRequest) return;
+    const field = commands.surface();
+    if (field?.kind !== 'source') return;
+    clearTimeout(collapseTimer.current);
+    const { zoom, setScrollToLine } = useEditorStore.getState();
+    const selected = jumpSourceToLine(field, scrollRequest, viewMode, zoom);
+    if (selected) {
+      collapseTimer.current = setTimeout(() => {
+        // Only the selection the jump made is collapsed, not one the user has made since.
+        const now = field.selection();
+        if (now.start === selected.start && now.end === selected.end) field.select({ start: selected.start, end: selected.start });
+      }, JUMP_SELECTION_MS);
+    }
+    const preview = previewRef.current;
+    if (viewMode === 'split' && preview) {
+      const text = currentSourceText();
+      preview.live.whenShown(() => jumpPreviewToLine(preview.scroller, preview.body, text, scrollRequest.line));
+    }
+    setScrollToLine(null);
+  }, [scrollRequest, viewMode, activeId, commands]);
+
+  if (!activeId || activeName === undefined) {
     return (
       <main className="editor-area">
         <WelcomeScreen />
@@ -25,14 +57,8 @@ export function EditorArea() {
     <main className="editor-area">
       <TabBar />
       <div className="editor-panes">
-        <PlainTextEditor key={active.id} document={active} />
-        {viewMode === 'split' && (
-          <div className="split-preview">
-            <div style={zoomStyle(zoom)}>
-              <MarkdownPreview content={active.content} documentPath={active.path} className="split-preview-body" />
-            </div>
-          </div>
-        )}
+        <SourceEditor key={activeId} documentId={activeId} name={activeName} />
+        {viewMode === 'split' && <SplitPreview handleRef={previewRef} />}
       </div>
     </main>
   );

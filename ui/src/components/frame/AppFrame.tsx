@@ -10,6 +10,7 @@ import { useAppServices, useSearchStore } from '../AppServicesContext';
 import { EditorArea } from '../editor/EditorArea';
 import { ExportDialogs } from '../export/ExportDialogs';
 import { OfficeDropZone } from '../export/OfficeDropZone';
+import { FindReplacePanel } from '../find/FindReplacePanel';
 import { AboutView } from '../help/AboutView';
 import { HelpView } from '../help/HelpView';
 import { followRenderedLinks } from '../renderedLinks';
@@ -34,7 +35,9 @@ export function AppFrame() {
   const helpVisible = useFrameStore((state) => state.helpVisible);
   const aboutVisible = useFrameStore((state) => state.aboutVisible);
   const searchVisible = useSearchStore((state) => state.panelVisible);
-  const { setHelpVisible, setAboutVisible } = useFrameStore.getState();
+  const findPanel = useFrameStore((state) => state.findPanel);
+  const hasDocument = useEditorStore((state) => state.activeFileId !== null);
+  const { setHelpVisible, setAboutVisible, setFindPanel } = useFrameStore.getState();
 
   useEffect(() => {
     const onKeyDown = createKeyHandler(KEY_BINDINGS, actions.run);
@@ -72,6 +75,7 @@ export function AppFrame() {
       {searchVisible && !focusMode && <SearchInFiles />}
       {!focusMode && <StatusBar />}
       <ExportDialogs />
+      {findPanel && hasDocument && <FindReplacePanel showReplace={findPanel === 'replace'} onClose={() => setFindPanel(null)} />}
       <ToastContainer />
       {helpVisible && <HelpView onClose={() => setHelpVisible(false)} />}
       {aboutVisible && <AboutView onClose={() => setAboutVisible(false)} />}

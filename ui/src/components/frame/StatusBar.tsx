@@ -1,6 +1,27 @@
+import { useEffect, useState } from 'react';
+import { TYPING_PAUSE_MS } from '../../actions/editing/typingBuffer';
 import { caretPlace, countCharacters, countLines, countWords } from '../../services/textCounts';
 import { useEditorStore } from '../../stores/editorStore';
+import { useLiveTextStore } from '../../stores/liveTextStore';
 import { useSettingsStore } from '../../stores/settingsStore';
+
+/**
+ * The text to count: the source field's own text while one is shown, read
+ * again once typing rests (counting a long text on every key would slow the
+ * typing), otherwise the active document's text.
+ */
+function useCountedText(documentText: string): string {
+  const live = useLiveTextStore((state) => state.live);
+  const version = useLiveTextStore((state) => state.version);
+  const [liveText, setLiveText] = useState<string | null>(null);
+  useEffect(() => {
+    if (!live) return;
+    const timer = setTimeout(() => setLiveText(live.text()), TYPING_PAUSE_MS);
+    return () => clearTimeout(timer);
+  }, [live, version]);
+  useEffect(() => setLiveText(live ? live.text() : null), [live]);
+  return live && liveText !== null ? liveText : documentText;
+}
 
 export function StatusBar() {
   const active = useEditorStore((state) => state.files.find((file) => file.id === state.activeFileId));
@@ -9,9 +30,11 @@ export function StatusBar() {
   const viewMode = useEditorStore((state) => state.viewMode);
   const zoom = useEditorStore((state) => state.zoom);
   const autoSave = useSettingsStore((state) => state.editor.autoSave);
-  // The editor pushes every change to the document, so its text is the live text.
-  const text = active?.content ?? '';
-  const caret = cursor && text !== '' ? caretPlace(text, cursor.start) : null;
+  const text = useCountedText(active?.content ?? '');
+  const live = useLiveTextStore((state) => state.live);
+  // The caret follows every key: its line is looked up in the field's own text.
+  const empty = live ? live.length() === 0 : text === '';
+  const caret = cursor && !empty ? (live ? live.lineColumn(cursor.start) : caretPlace(text, cursor.start)) : null;
 
   return (
     <footer className="statusbar" data-testid="statusbar">

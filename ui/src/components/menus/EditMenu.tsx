@@ -1,7 +1,7 @@
 import type { RefObject } from 'react';
 import { SHORTCUTS } from '../../actions/shortcuts';
 import { useEditorStore } from '../../stores/editorStore';
-import { useRunAction } from '../AppServicesContext';
+import { useAppServices } from '../AppServicesContext';
 import { DropdownMenu, MenuHeading, MenuItem, MenuSeparator } from './DropdownMenu';
 
 interface EditMenuProps {
@@ -10,13 +10,19 @@ interface EditMenuProps {
 }
 
 export function EditMenu({ anchorRef, onClose }: EditMenuProps) {
-  const run = useRunAction();
+  const { actions, commands } = useAppServices();
+  const run = actions.run;
+  // The menu keeps the editor's focus; undo and redo give it back to the editor first, selection kept.
+  const inEditor = (action: 'undo' | 'redo') => () => {
+    commands.focusEditor();
+    run(action);
+  };
   const noDocument = useEditorStore((state) => !state.files.some((file) => file.id === state.activeFileId));
   return (
     <DropdownMenu anchorRef={anchorRef} onClose={onClose} label="编辑" className="menu-wide">
       <MenuHeading>撤销/重做</MenuHeading>
-      <MenuItem label="撤销" chord={SHORTCUTS.UNDO} disabled={noDocument} onSelect={() => run('undo')} />
-      <MenuItem label="重做" chord={SHORTCUTS.REDO} disabled={noDocument} onSelect={() => run('redo')} />
+      <MenuItem label="撤销" chord={SHORTCUTS.UNDO} disabled={noDocument} onSelect={inEditor('undo')} />
+      <MenuItem label="重做" chord={SHORTCUTS.REDO} disabled={noDocument} onSelect={inEditor('redo')} />
       <MenuSeparator />
       <MenuHeading>剪贴板</MenuHeading>
       <MenuItem label="剪切" chord={SHORTCUTS.CUT} disabled={noDocument} onSelect={() => run('cut')} />

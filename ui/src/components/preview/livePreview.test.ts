@@ -33,7 +33,7 @@ describe('the live preview', () => {
     // Each text, then each text with a block added at the top, a character typed inside and a block removed.
     for (const text of texts) {
       for (const edited of [text, `# New\n\n${text}`, text.replace('a', 'aX'), text.split('\n\n').slice(1).join('\n\n')]) {
-        live.show(edited);
+        live.show(() => edited);
         settle();
         expect(container.innerHTML).toBe(wholeRendering(edited));
       }
@@ -42,10 +42,10 @@ describe('the live preview', () => {
 
   it('puts in anew only the pieces that changed', () => {
     const { container, live, settle } = preview();
-    live.show('# One\n\nfirst paragraph\n\n# Two\n\nsecond');
+    live.show(() => '# One\n\nfirst paragraph\n\n# Two\n\nsecond');
     settle();
     const [heading, first, , last] = container.querySelectorAll('h1, p');
-    live.show('# One\n\nfirst paragraph, typed on\n\n# Two\n\nsecond');
+    live.show(() => '# One\n\nfirst paragraph, typed on\n\n# Two\n\nsecond');
     settle();
     const after = container.querySelectorAll('h1, p');
     expect([after[0] === heading, after[1] === first, after[3] === last]).toEqual([true, false, true]);
@@ -55,16 +55,16 @@ describe('the live preview', () => {
   it('renders one text at a time and skips texts overtaken while waiting', () => {
     const { container, live, rendered, settle } = preview();
     const done = vi.fn();
-    live.show('a');
-    live.show('ab');
-    live.show('abc');
+    live.show(() => 'a');
+    live.show(() => 'ab');
+    live.show(() => 'abc');
     live.whenShown(done);
     expect(done).not.toHaveBeenCalled();
     settle();
     expect(rendered).toEqual(['a', 'abc']);
     expect(container.textContent).toBe('abc\n');
     expect(done).toHaveBeenCalledTimes(1);
-    live.show('abc');
+    live.show(() => 'abc');
     expect(rendered).toHaveLength(2);
   });
 });

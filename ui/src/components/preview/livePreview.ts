@@ -12,7 +12,8 @@ export type PieceSourceFactory = (onPatch: PatchHandler) => PieceSource;
  */
 export function createLivePreview(container: HTMLElement, connect: PieceSourceFactory = workerSource) {
   const patcher = createPreviewPatcher(container);
-  let waiting: string | null = null;
+  /** The text to render next, read only when its turn comes. */
+  let waiting: (() => string) | null = null;
   let rendering = false;
   let shown: string | null = null;
   let inFlight: string | null = null;
@@ -22,27 +23,30 @@ export function createLivePreview(container: HTMLElement, connect: PieceSourceFa
     patcher.apply(patch);
     shown = inFlight;
     rendering = false;
-    if (waiting !== null) {
-      send(waiting);
-      return;
-    }
+    if (waiting !== null) send(waiting);
+    if (rendering) return;
     const callbacks = afterShown;
     afterShown = [];
     callbacks.forEach((callback) => callback());
   });
 
-  function send(text: string): void {
+  function send(read: () => string): void {
     waiting = null;
+    const text = read();
+    if (text === shown) {
+      rendering = false;
+      return;
+    }
     rendering = true;
     inFlight = text;
     source.render(text);
   }
 
   return {
-    /** Shows `text` once it is rendered. */
-    show(text: string): void {
-      if (rendering) waiting = text === inFlight ? null : text;
-      else if (text !== shown) send(text);
+    /** Shows the text that `read` gives once it is rendered; `read` is called when a rendering can start. */
+    show(read: () => string): void {
+      if (rendering) waiting = read;
+      else send(read);
     },
     /** Runs `callback` once the latest text is on the page (at once when it already is). */
     whenShown(callback: () => void): void {

@@ -1,0 +1,180 @@
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import {
+  findMatches,
+  nextMatchIndex,
+  previousMatchIndex,
+  replaceAllMatches,
+  replaceMatch,
+} from '../../actions/editing/findMatches';
+import { useEditorStore } from '../../stores/editorStore';
+import { useToastStore } from '../../stores/toastStore';
+import { useAppServices } from '../AppServicesContext';
+
+interface FindReplacePanelProps {
+  onClose: () => void;
+  showReplace: boolean;
+}
+
+/** How many rows of text stay above a shown match. */
+const ROWS_ABOVE_MATCH = 4;
+
+/**
+ * Finds a text in the active document and replaces it. Matches are looked
+ * for in the document's text of record, again whenever it, the query or an
+ * option changes. Showing a match selects it in the editor without taking
+ * the focus from the panel, so typing goes on in the query and Enter keeps
+ * stepping through the matches.
+ */
+export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps) {
+  const { commands } = useAppServices();
+  const content = useEditorStore((state) => state.files.find((file) => file.id === state.activeFileId)?.content);
+  const [query, setQuery] = useState('');
+  const [replacement, setReplacement] = useState('');
+  const [caseSensitive, setCaseSensitive] = useState(false);
+  const [wholeWord, setWholeWord] = useState(false);
+  const [current, setCurrent] = useState(-1);
+  const queryRef = useRef<HTMLInputElement>(null);
+
+  const matches = useMemo(
+    () => (content === undefined ? [] : findMatches(content, query, { caseSensitive, wholeWord })),
+    [content, query, caseSensitive, wholeWord],
+  );
+
+  function showMatch(index: number): void {
+    const surface = commands.surface();
+    const at = matches[index];
+    if (surface?.kind === 'rich') {
+      surface.showFindMatch(index, query, { caseSensitive, wholeWord });
+      return;
+    }
+    if (!surface || at === undefined) return;
+    const range = { start: at, end: at + query.length };
+    surface.select(range);
+    surface.markFindMatch(range);
+    surface.scrollLineTo(at, ROWS_ABOVE_MATCH * surface.geometry().rowHeight);
+  }
+
+  // New matches start again at the first, shown on the next frame.
+  useEffect(() => {
+    setCurrent(matches.length > 0 ? 0 : -1);
+    if (matches.length === 0) {
+      const surface = commands.surface();
+      if (surface?.kind === 'source') surface.markFindMatch(null);
+      return;
+    }
+    const frame = requestAnimationFrame(() => showMatch(0));
+    return () => cancelAnimationFrame(frame);
+    // showMatch reads the matches this effect follows; the query and options change only with them.
+  }, [matches]);
+
+  useEffect(() => queryRef.current?.focus(), [showReplace]);
+
+  const step = (next: number) => {
+    if (next < 0) return;
+    setCurrent(next);
+    showMatch(next);
+  };
+  const goNext = () => step(nextMatchIndex(current, matches.length));
+  const goPrevious = () => step(previousMatchIndex(current, matches.length));
+
+  function close(): void {
+    const surface = commands.surface();
+    if (surface?.kind === 'source') surface.markFindMatch(null);
+    commands.focusEditor();
+    onClose();
+  }
+
+  function replaceCurrent(): void {
+    const at = matches[current];
+    if (at === undefined || content === undefined) return;
+    commands.typing.flush();
+    const inserted = { start: at, end: at + replacement.length };
+    commands.setContent(replaceMatch(content, at, query.length, replacement), {
+      before: { start: at, end: at + query.length },
+      after: inserted,
+    });
+    const surface = commands.surface();
+    if (surface?.kind === 'source') {
+      surface.select(inserted);
+      surface.focus();
+    }
+  }
+
+  function replaceAll(): void {
+    if (matches.length === 0 || content === undefined) return;
+    commands.typing.flush();
+    const { text, replaced } = replaceAllMatches(content, matches, query.length, replacement);
+    commands.setContent(text);
+    console.log(`[FindReplacePanel] 全部替换: ${replaced} 处`);
+    useToastStore.getState().addToast(`已替换 ${replaced} 处`, 'success');
+  }
+
+  const onFieldKey = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      close();
+    } else if (event.key === 'Enter') {
+      event.preventDefault();
+      if (event.shiftKey) goPrevious();
+      else goNext();
+    }
+  };
+
+  const noMatches = matches.length === 0;
+  return (
+    <div className="find-panel" role="dialog" aria-label={showReplace ? '查找和替换' : '查找'}>
+      <div className="find-header">
+        <span>{showReplace ? '查找和替换' : '查找'}</span>
+        <button type="button" className="find-close" title="关闭" onClick={close}>
+          ✕
+        </button>
+      </div>
+      <div className="find-row">
+        <input
+          ref={queryRef}
+          className="find-input"
+          placeholder="查找"
+          value={query}
+          onChange={(event) => setQuery(event.target.value)}
+          onKeyDown={onFieldKey}
+        />
+        <span className="find-count" data-testid="find-count">
+          {noMatches ? '无匹配' : `${current + 1} / ${matches.length}`}
+        </span>
+      </div>
+      <div className="find-row">
+        <button type="button" className="find-button" title="上一个 (Shift+Enter)" disabled={noMatches} onClick={goPrevious}>
+          ↑
+        </button>
+        <button type="button" className="find-button" title="下一个 (Enter)" disabled={noMatches} onClick={goNext}>
+          ↓
+        </button>
+        <label className="find-option">
+          <input type="checkbox" checked={caseSensitive} onChange={(event) => setCaseSensitive(event.target.checked)} />
+          区分大小写
+        </label>
+        <label className="find-option">
+          <input type="checkbox" checked={wholeWord} onChange={(event) => setWholeWord(event.target.checked)} />
+          全字匹配
+        </label>
+      </div>
+      {showReplace && (
+        <div className="find-row">
+          <input
+            className="find-input"
+            placeholder="替换为"
+            value={replacement}
+            onChange={(event) => setReplacement(event.target.value)}
+            onKeyDown={onFieldKey}
+          />
+          <button type="button" className="find-button" disabled={noMatches} onClick={replaceCurrent}>
+            替换
+          </button>
+          <button type="button" className="find-button" disabled={noMatches} onClick={replaceAll}>
+            全部替换
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}
