@@ -176,6 +176,12 @@ test('find steps through the matches, replace all is one undo step', async () =>
   assert.equal(await text(driver, '[data-testid="find-count"]'), '1 / 4');
   await query.sendKeys(Key.SHIFT, Key.ENTER);
   assert.equal(await text(driver, '[data-testid="find-count"]'), '4 / 4');
+  // The last whole word, "cat" at the end of line 2, is selected and marked in the text.
+  assert.equal(await text(driver, '[data-testid="status-caret"]'), '行 2, 列 8');
+  assert.deepEqual(
+    await driver.executeScript("return [...document.querySelectorAll('.cm-find-match')].map((m) => m.closest('.cm-line').textContent);"),
+    ['concat cat'],
+  );
   await screenshot(driver, 'source-find');
 
   await driver.findElement(By.css('.find-panel input[placeholder="替换为"]')).sendKeys('dog');

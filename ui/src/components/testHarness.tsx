@@ -1,3 +1,4 @@
+import { EditorView } from '@codemirror/view';
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { createAppServices, type AppServices } from '../appServices';
@@ -11,6 +12,7 @@ import { useToastStore } from '../stores/toastStore';
 import { createFakeClipboard } from '../testing/fakeClipboard';
 import { createFakeFolders } from '../testing/fakeFolders';
 import { createFakeSearchCommands } from '../testing/fakeSearchCommands';
+import '../testing/jsdomLayout';
 import { createManualFrames } from '../testing/manualFrames';
 import { AppServicesContext } from './AppServicesContext';
 
@@ -122,6 +124,37 @@ export function typeInto(field: HTMLTextAreaElement | HTMLInputElement, text: st
     setValue.call(field, text);
     field.setSelectionRange(text.length, text.length);
     field.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+/** The source field's editor view (the field shown for the active document). */
+export function sourceView(): EditorView {
+  const editor = document.querySelector<HTMLElement>('.source-view .cm-editor');
+  const view = editor && EditorView.findFromDOM(editor);
+  if (!view) throw new Error('no source field');
+  return view;
+}
+
+/** The source field's text. */
+export const sourceText = () => sourceView().state.doc.toString();
+
+/**
+ * Types into the source field as one input of the user: its whole text
+ * becomes `text` (or the selection becomes `text` when `replaceSelection`),
+ * with the caret after it.
+ */
+export function typeIntoSource(text: string, { replaceSelection = false } = {}) {
+  const view = sourceView();
+  const { from, to } = replaceSelection ? view.state.selection.main : { from: 0, to: view.state.doc.length };
+  act(() => {
+    view.dispatch({ changes: { from, to, insert: text }, selection: { anchor: from + text.length }, userEvent: 'input.type' });
+  });
+}
+
+/** Selects `start`…`end` in the source field, as the user would with the mouse. */
+export function selectInSource(start: number, end = start) {
+  act(() => {
+    sourceView().dispatch({ selection: { anchor: start, head: end }, userEvent: 'select.pointer' });
   });
 }
 

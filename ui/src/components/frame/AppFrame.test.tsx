@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
+import { TYPING_PAUSE_MS } from '../../actions/editing/typingBuffer';
 import { useEditorStore } from '../../stores/editorStore';
-import { buttonByText, click, inAct, mouseDown, pressKey, renderWithServices, settle, typeInto } from '../testHarness';
+import { buttonByText, click, inAct, mouseDown, pressKey, renderWithServices, settle, sourceText, sourceView, typeIntoSource } from '../testHarness';
 import { AppFrame } from './AppFrame';
 
 let consoleError: MockInstance<typeof console.error>;
@@ -17,7 +18,6 @@ afterEach(() => {
 
 const title = () => frame.text('[data-testid="titlebar-title"]');
 const tabs = () => [...document.querySelectorAll('[role="tab"]')].map((tab) => tab.textContent);
-const editorField = () => frame.query<HTMLTextAreaElement>('textarea')!;
 
 describe('the frame', () => {
   it('welcomes without a document, then shows a new one in a tab and the title bar', () => {
@@ -31,9 +31,15 @@ describe('the frame', () => {
     expect(frame.query('.welcome')).toBeNull();
   });
 
-  it('marks typed text as unsaved in the tab, the title and the status bar, and counts it', () => {
+  it('marks typed text as unsaved in the tab, the title and the status bar, and counts it, once typing rests', () => {
+    vi.useFakeTimers();
     click(buttonByText('新建', frame.query('.titlebar')!));
-    typeInto(editorField(), 'Hello, 你好 123\nsecond');
+    typeIntoSource('Hello, 你好 123\nsecond');
+    // The caret follows every key; the document and the counts follow a pause in typing.
+    expect(frame.text('[data-testid="status-caret"]')).toBe('行 2, 列 7');
+    expect(title()).toBe('Untitled.md');
+    inAct(() => vi.advanceTimersByTime(TYPING_PAUSE_MS));
+    vi.useRealTimers();
 
     expect(title()).toBe('Untitled.md*');
     expect(tabs()).toEqual(['Untitled.md*×']);
@@ -50,7 +56,7 @@ describe('the frame', () => {
     await frame.emit('open-file-from-args', '/docs/notes.md');
     await settle();
     expect(tabs()).toEqual(['notes.md×']);
-    expect(editorField().value).toBe('# Notes\n\nhello 世界');
+    expect(sourceText()).toBe('# Notes\n\nhello 世界');
     expect(frame.text('.status-saved')).toBe('✓ 已保存');
 
     await frame.emit('open-file-from-args', '/docs/missing.md');
@@ -70,12 +76,12 @@ describe('the frame', () => {
     pressKey({ key: 'n', ctrlKey: true });
     pressKey({ key: '\\', ctrlKey: true });
     expect(frame.query('.sidebar')).toBeNull();
-    const shown = () => ['.titlebar', '.toolbar', '.sidebar', '.tabbar', 'textarea', '.statusbar'].filter((part) => frame.query(part));
+    const shown = () => ['.titlebar', '.toolbar', '.sidebar', '.tabbar', '.source-view', '.statusbar'].filter((part) => frame.query(part));
 
     pressKey({ key: 'F8' });
-    expect(shown()).toEqual(['.titlebar', '.tabbar', 'textarea']);
+    expect(shown()).toEqual(['.titlebar', '.tabbar', '.source-view']);
     pressKey({ key: 'F8' });
-    expect(shown()).toEqual(['.titlebar', '.toolbar', '.tabbar', 'textarea', '.statusbar']);
+    expect(shown()).toEqual(['.titlebar', '.toolbar', '.tabbar', '.source-view', '.statusbar']);
   });
 
   it('zooms with the tool bar within 50 and 200 per cent', () => {
@@ -93,8 +99,8 @@ describe('the frame', () => {
 
   it('still handles keys while a text field has the focus', () => {
     pressKey({ key: 'n', ctrlKey: true });
-    editorField().focus();
-    const event = pressKey({ key: 'n', ctrlKey: true }, editorField());
+    const field = sourceView().contentDOM;
+    const event = pressKey({ key: 'n', ctrlKey: true }, field);
     expect(event.defaultPrevented).toBe(true);
     expect(tabs()).toHaveLength(2);
   });

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useEditorStore } from '../../stores/editorStore';
 import { AppFrame } from '../frame/AppFrame';
-import { buttonByText, click, inAct, menuItem, mouseDown, pressKey, renderWithServices, typeInto } from '../testHarness';
+import { TYPING_PAUSE_MS } from '../../actions/editing/typingBuffer';
+import { buttonByText, click, inAct, menuItem, mouseDown, pressKey, renderWithServices, selectInSource, sourceText, sourceView, typeIntoSource } from '../testHarness';
 import { menuPosition } from './menuPosition';
 
 let frame: ReturnType<typeof renderWithServices>;
@@ -73,19 +74,21 @@ describe('tool bar menus', () => {
   });
 
   it('acts on mouse press, keeping the focus and selection in the editor', () => {
+    vi.useFakeTimers();
     inAct(() => frame.services.documents.newFile());
-    const field = frame.query<HTMLTextAreaElement>('textarea')!;
-    typeInto(field, 'one');
-    typeInto(field, 'one two');
-    field.focus();
-    field.setSelectionRange(0, 3);
+    typeIntoSource('one');
+    inAct(() => vi.advanceTimersByTime(TYPING_PAUSE_MS));
+    typeIntoSource(' two', { replaceSelection: true });
+    selectInSource(0, 3);
     click(buttonByText('编辑 ▼'));
 
+    // Undo takes the pending " two" first, as one step, and undoes it.
     const press = new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 });
     inAct(() => menuItem('撤销').dispatchEvent(press));
+    vi.useRealTimers();
     expect(press.defaultPrevented).toBe(true);
-    expect(field.value).toBe('one');
-    expect(document.activeElement).toBe(field);
+    expect(sourceText()).toBe('one');
+    expect(document.activeElement).toBe(sourceView().contentDOM);
     expect(openMenus()).toEqual([]);
   });
 });
