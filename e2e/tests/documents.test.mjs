@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, queueDialogAnswers, dialogAnswersLeft, dialogsAsked, linksOpened, screenshot, workFolder } from '../support/program.mjs';
 import { chord, clickButton, exists, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
+import { sourceField, sourceText } from '../support/sourceField.mjs';
 
 // A 1 × 1 PNG picture.
 const PICTURE = Buffer.from(
@@ -81,7 +82,7 @@ test('a README with pictures beside it and on the web, and links', async (t) => 
     ]);
     assert.ok(served.includes('/badge.png'));
     // The Markdown keeps the path as written.
-    assert.match(await driver.findElement(By.css('textarea')).getAttribute('value'), /!\[beside\]\(images\/pic\.png\)/);
+    assert.match(await sourceText(driver), /!\[beside\]\(images\/pic\.png\)/);
     await screenshot(driver, 'documents-readme');
   });
 
@@ -118,7 +119,7 @@ test('files from elsewhere are saved as they were', async (t) => {
 
   await t.test('save as, answered with a bare name, writes name.md', async () => {
     await chord(driver, Key.CONTROL, 'n');
-    await driver.findElement(By.css('textarea')).sendKeys('hello');
+    await sourceField(driver).sendKeys('hello');
     queueDialogAnswers(join(folder, 'bare'));
     await chord(driver, Key.CONTROL, Key.SHIFT, 's');
     await waitFor(driver, () => existsSync(join(folder, 'bare.md')), 'bare.md was not written');
@@ -131,7 +132,7 @@ test('files from elsewhere are saved as they were', async (t) => {
     const path = join(folder, 'windows.md');
     writeFileSync(path, 'first line\r\nsecond line\r\nthird line\r\n');
     await openInSplitView(driver, path);
-    await driver.findElement(By.css('textarea')).click();
+    await sourceField(driver).click();
     await chord(driver, Key.CONTROL, Key.HOME);
     await driver.actions().sendKeys(Key.ARROW_DOWN, Key.END, ' edited').perform();
     await chord(driver, Key.CONTROL, 's');
@@ -145,7 +146,7 @@ test('files from elsewhere are saved as they were', async (t) => {
     writeFileSync(path, latin1);
     await openInSplitView(driver, path);
     assert.match(await text(driver, '.toast-warning .toast-message'), /latin1\.md.*不是 UTF-8/);
-    await driver.findElement(By.css('textarea')).sendKeys('x');
+    await sourceField(driver).sendKeys('x');
 
     queueDialogAnswers(false);
     await chord(driver, Key.CONTROL, 's');
@@ -183,7 +184,7 @@ test('a document cannot restyle the program nor take its ids', async () => {
     [
       '# Portal root',
       '',
-      '<p>x</p><style>.toolbar, .tabbar, .statusbar { display: none !important } textarea { color: transparent !important }</style>',
+      '<p>x</p><style>.toolbar, .tabbar, .statusbar { display: none !important } .cm-content { color: transparent !important }</style>',
       '',
       '<svg width="10" height="10"><style>.titlebar { display: none !important }</style><circle r="4" cx="5" cy="5"/></svg>',
       '',
@@ -201,7 +202,7 @@ test('a document cannot restyle the program nor take its ids', async () => {
       "return ['.titlebar', '.toolbar', '.tabbar', '.statusbar'].map((s) => getComputedStyle(document.querySelector(s)).display !== 'none');",
     );
     assert.deepEqual(shown, [true, true, true, true]);
-    assert.notEqual(await driver.executeScript("return getComputedStyle(document.querySelector('textarea')).color;"), 'rgba(0, 0, 0, 0)');
+    assert.notEqual(await driver.executeScript("return getComputedStyle(document.querySelector('.cm-content')).color;"), 'rgba(0, 0, 0, 0)');
     assert.equal(await driver.executeScript("return getComputedStyle(document.querySelector('.styled')).color;"), 'rgb(1, 2, 3)');
     assert.equal(await driver.executeScript("return document.querySelector('.split-preview h1').id;"), 'user-content-portal-root');
 

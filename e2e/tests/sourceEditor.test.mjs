@@ -7,6 +7,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, invoke, screenshot, workFolder } from '../support/program.mjs';
+import { chord, clickButton, exists, text, waitFor } from '../support/page.mjs';
 import { sourceField, sourceText } from '../support/sourceField.mjs';
 
 let folder;
@@ -14,35 +15,17 @@ before(() => {
   folder = mkdtempSync(join(workFolder, 'source-'));
 });
 
-const text = (driver, selector) =>
-  driver.executeScript('const e = document.querySelector(arguments[0]); return e ? e.textContent : null;', selector);
-const exists = (driver, selector) => driver.executeScript('return document.querySelector(arguments[0]) !== null;', selector);
 const title = (driver) => text(driver, '[data-testid="titlebar-title"]');
-
-async function waitFor(driver, condition, message, timeout = 10000) {
-  await driver.wait(async () => (await condition()) === true, timeout, message);
-}
-
-async function chord(driver, ...keys) {
-  const actions = driver.actions();
-  const modifiers = keys.slice(0, -1);
-  for (const key of modifiers) actions.keyDown(key);
-  actions.sendKeys(keys.at(-1));
-  for (const key of modifiers.reverse()) actions.keyUp(key);
-  await actions.perform();
-}
 
 /** Presses the mouse on a menu entry, the way entries are chosen. */
 async function chooseFromMenu(driver, button, entry) {
-  await driver.findElement(By.xpath(`//button[normalize-space(.)='${button}']`)).click();
+  await clickButton(driver, button);
   await driver.executeScript(
     `const entry = [...document.querySelectorAll('#portal-root [role=menuitem]')].find((e) => e.textContent.trim().startsWith(arguments[0]));
      entry.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));`,
     entry,
   );
 }
-
-const clickButton = (driver, label) => driver.findElement(By.xpath(`//button[normalize-space(.)='${label}']`)).click();
 
 /** Starts the program on a file holding `content`, in `mode` ("源码" or "分屏"), with the caret at the start. */
 async function openDocument(name, content, mode) {
@@ -145,6 +128,19 @@ test('formatting through a chord and through the paragraph menu', async () => {
   assert.equal(await sourceText(driver), 'make this **strong**\n## Heading line');
   await waitForModified(driver, 'format.md');
   await screenshot(driver, 'source-formatted');
+});
+
+test('the list chords Ctrl+Shift+[ and Ctrl+Shift+] put list markers on and off', async () => {
+  const driver = await openDocument('lists.md', 'item one\nitem two', '源码');
+  await chord(driver, Key.CONTROL, Key.SHIFT, '[');
+  assert.equal(await sourceText(driver), '1. item one\nitem two');
+  await chord(driver, Key.ARROW_DOWN);
+  await chord(driver, Key.CONTROL, Key.SHIFT, ']');
+  assert.equal(await sourceText(driver), '1. item one\n- item two');
+  // Another kind of list marker is taken off, not changed.
+  await chord(driver, Key.CONTROL, Key.SHIFT, '[');
+  assert.equal(await sourceText(driver), '1. item one\nitem two');
+  await waitForModified(driver, 'lists.md');
 });
 
 test('cut and paste through the edit menu use the system clipboard', async () => {

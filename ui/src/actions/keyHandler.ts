@@ -1,18 +1,24 @@
-import { chordMatchesCharacter, chordMatchesPhysicalKey, parseChord } from './shortcuts';
+import { chordMatchesCharacter, chordMatchesPhysicalKey, parseChord, type KeyPress } from './shortcuts';
 import type { KeyBinding } from './keyBindings';
 import type { ActionName } from './types';
 
 /**
- * A window key listener that runs the action of the first binding whose chord
- * the key press matches: by the character typed first, and only when no chord
- * has that character, by the key it was typed on.
+ * Finds the first binding whose chord a key press matches: by the character
+ * typed first, and only when no chord has that character, by the key it was
+ * typed on.
  */
+export function createBindingMatcher(bindings: readonly KeyBinding[]): (press: KeyPress) => KeyBinding | undefined {
+  const parsed = bindings.map((binding) => ({ binding, chord: parseChord(binding.chord) }));
+  return (press) =>
+    (parsed.find(({ chord }) => chordMatchesCharacter(chord, press)) ?? parsed.find(({ chord }) => chordMatchesPhysicalKey(chord, press)))
+      ?.binding;
+}
+
+/** A window key listener that runs the action of the binding a key press matches. */
 export function createKeyHandler(bindings: readonly KeyBinding[], run: (action: ActionName) => void) {
-  const parsed = bindings.map((binding) => ({ ...binding, parsedChord: parseChord(binding.chord) }));
+  const bindingFor = createBindingMatcher(bindings);
   return (event: KeyboardEvent): void => {
-    const binding =
-      parsed.find((candidate) => chordMatchesCharacter(candidate.parsedChord, event)) ??
-      parsed.find((candidate) => chordMatchesPhysicalKey(candidate.parsedChord, event));
+    const binding = bindingFor(event);
     if (!binding) return;
     if (binding.suppress) {
       event.preventDefault();

@@ -2,7 +2,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useEditorStore } from '../stores/editorStore';
 import { AppFrame } from './frame/AppFrame';
-import { inAct, renderWithServices, settle } from './testHarness';
+import { inAct, renderWithServices, settle, settlePreview } from './testHarness';
 
 const DOCUMENT = [
   '# Intro',
@@ -28,6 +28,7 @@ beforeEach(async () => {
   await frame.emit('open-file-from-args', '/docs/notes/a.md');
   await settle();
   inAct(() => useEditorStore.getState().setViewMode('split'));
+  await settlePreview();
 });
 afterEach(() => frame.unmount());
 
@@ -53,11 +54,13 @@ describe('links in the split preview', () => {
     expect(activeName()).toBe('other.md');
 
     inAct(() => useEditorStore.getState().setActiveFile(useEditorStore.getState().files[0].id));
+    await settlePreview();
     expect(clickLink(link('up'))).toBe(false);
     await settle();
     expect(tabs()).toEqual(['a.md', 'other.md', 'b.md']);
 
     inAct(() => useEditorStore.getState().setActiveFile(useEditorStore.getState().files[0].id));
+    await settlePreview();
     expect(clickLink(link('raw'))).toBe(false);
     await settle();
     expect(tabs()).toEqual(['a.md', 'other.md', 'b.md']);

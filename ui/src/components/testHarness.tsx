@@ -158,6 +158,13 @@ export function selectInSource(start: number, end = start) {
   });
 }
 
+/** Lets the split preview show what it was given last: it renders a task later, away from the typing. */
+export async function settlePreview() {
+  await act(async () => {
+    for (let round = 0; round < 3; round += 1) await new Promise((resolve) => setTimeout(resolve, 0));
+  });
+}
+
 /** Lets awaited work (fake file reads and writes) finish and the page show the result. */
 export async function settle() {
   await act(async () => {

@@ -261,7 +261,8 @@ describe('inserting a picture', () => {
     s.fake.answerDialogs('/pictures/Cat Photo.JPG');
     await s.commands.insertImage();
     expect(s.contentOf('a')).toBe('intro\n  A cat: ![A cat:](data:image/jpeg;base64,AQID)');
-    expect(s.fake.asked[0].options).toMatchObject({
+    expect(s.fake.asked[0]).toMatchObject({ kind: 'open' });
+    expect(s.fake.asked[0].kind === 'open' && s.fake.asked[0].options).toMatchObject({
       filters: [
         { name: '图片', extensions: ['png', 'jpg', 'jpeg', 'gif', 'webp', 'svg', 'bmp'] },
         { name: '所有文件', extensions: ['*'] },

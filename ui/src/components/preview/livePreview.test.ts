@@ -9,18 +9,23 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 /** What the page shows for a text when the whole rendering is put in at once. */
-function wholeRendering(text: string): string {
+function wholeRendering(text: string, documentPath = ''): string {
   const container = document.createElement('div');
-  setRenderedHtml(container, parseMarkdown(text));
+  setRenderedHtml(container, parseMarkdown(text, documentPath), documentPath);
   return container.innerHTML;
 }
+
+const request = (text: string, documentPath = '') => () => ({ text, documentPath });
 
 function preview() {
   const container = document.createElement('div');
   const rendered: string[] = [];
   const live = createLivePreview(container, (onPatch: PatchHandler) => {
     const source = pageSource(onPatch);
-    return { render: (text: string) => (rendered.push(text), source.render(text)), close: source.close };
+    return {
+      render: (next: { text: string; documentPath: string }) => (rendered.push(next.text), source.render(next)),
+      close: source.close,
+    };
   });
   const settle = () => vi.runAllTimers();
   return { container, live, rendered, settle };
@@ -33,7 +38,7 @@ describe('the live preview', () => {
     // Each text, then each text with a block added at the top, a character typed inside and a block removed.
     for (const text of texts) {
       for (const edited of [text, `# New\n\n${text}`, text.replace('a', 'aX'), text.split('\n\n').slice(1).join('\n\n')]) {
-        live.show(() => edited);
+        live.show(request(edited));
         settle();
         expect(container.innerHTML).toBe(wholeRendering(edited));
       }
@@ -42,10 +47,10 @@ describe('the live preview', () => {
 
   it('puts in anew only the pieces that changed', () => {
     const { container, live, settle } = preview();
-    live.show(() => '# One\n\nfirst paragraph\n\n# Two\n\nsecond');
+    live.show(request('# One\n\nfirst paragraph\n\n# Two\n\nsecond'));
     settle();
     const [heading, first, , last] = container.querySelectorAll('h1, p');
-    live.show(() => '# One\n\nfirst paragraph, typed on\n\n# Two\n\nsecond');
+    live.show(request('# One\n\nfirst paragraph, typed on\n\n# Two\n\nsecond'));
     settle();
     const after = container.querySelectorAll('h1, p');
     expect([after[0] === heading, after[1] === first, after[3] === last]).toEqual([true, false, true]);
@@ -55,16 +60,27 @@ describe('the live preview', () => {
   it('renders one text at a time and skips texts overtaken while waiting', () => {
     const { container, live, rendered, settle } = preview();
     const done = vi.fn();
-    live.show(() => 'a');
-    live.show(() => 'ab');
-    live.show(() => 'abc');
+    live.show(request('a'));
+    live.show(request('ab'));
+    live.show(request('abc'));
     live.whenShown(done);
     expect(done).not.toHaveBeenCalled();
     settle();
     expect(rendered).toEqual(['a', 'abc']);
     expect(container.textContent).toBe('abc\n');
     expect(done).toHaveBeenCalledTimes(1);
-    live.show(() => 'abc');
+    live.show(request('abc'));
     expect(rendered).toHaveLength(2);
+  });
+
+  it('renders the images of a document from its folder, again when the document moves', () => {
+    const { container, live, settle } = preview();
+    const text = 'intro\n\n![picture](images/a.png)\n\n[link](#intro) and <span id="mine">raw</span>';
+    for (const documentPath of ['/notes/first.md', '/elsewhere/renamed.md']) {
+      live.show(request(text, documentPath));
+      settle();
+      expect(container.innerHTML).toBe(wholeRendering(text, documentPath));
+    }
+    expect(container.querySelector('img')?.getAttribute('src')).toContain(encodeURIComponent('/elsewhere/images/a.png'));
   });
 });

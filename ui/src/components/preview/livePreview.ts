@@ -1,8 +1,10 @@
-import type { RenderPatch } from '../../services/markdown/blockRendering';
+import type { RenderPatch, RenderRequest } from '../../services/markdown/blockRendering';
 import { workerSource, type PatchHandler, type PieceSource } from '../../services/markdown/pieceSources';
 import { createPreviewPatcher } from './previewPatcher';
 
 export type PieceSourceFactory = (onPatch: PatchHandler) => PieceSource;
+
+const sameRequest = (a: RenderRequest | null, b: RenderRequest) => a?.text === b.text && a.documentPath === b.documentPath;
 
 /**
  * A container that follows a text as it changes, rendered away from the
@@ -12,17 +14,17 @@ export type PieceSourceFactory = (onPatch: PatchHandler) => PieceSource;
  */
 export function createLivePreview(container: HTMLElement, connect: PieceSourceFactory = workerSource) {
   const patcher = createPreviewPatcher(container);
-  /** The text to render next, read only when its turn comes. */
-  let waiting: (() => string) | null = null;
-  let rendering = false;
-  let shown: string | null = null;
-  let inFlight: string | null = null;
+  /** What to render next, read only when its turn comes. */
+  let waiting: (() => RenderRequest) | null = null;
+  let rendering: RenderRequest | null = null;
+  let shown: RenderRequest | null = null;
   let afterShown: (() => void)[] = [];
 
   const source = connect((patch: RenderPatch) => {
-    patcher.apply(patch);
-    shown = inFlight;
-    rendering = false;
+    const done = rendering!;
+    patcher.apply(patch, done.documentPath);
+    shown = done;
+    rendering = null;
     if (waiting !== null) send(waiting);
     if (rendering) return;
     const callbacks = afterShown;
@@ -30,21 +32,17 @@ export function createLivePreview(container: HTMLElement, connect: PieceSourceFa
     callbacks.forEach((callback) => callback());
   });
 
-  function send(read: () => string): void {
+  function send(read: () => RenderRequest): void {
     waiting = null;
-    const text = read();
-    if (text === shown) {
-      rendering = false;
-      return;
-    }
-    rendering = true;
-    inFlight = text;
-    source.render(text);
+    const request = read();
+    if (sameRequest(shown, request)) return;
+    rendering = request;
+    source.render(request);
   }
 
   return {
-    /** Shows the text that `read` gives once it is rendered; `read` is called when a rendering can start. */
-    show(read: () => string): void {
+    /** Shows what `read` gives once it is rendered; `read` is called when a rendering can start. */
+    show(read: () => RenderRequest): void {
       if (rendering) waiting = read;
       else send(read);
     },
@@ -53,7 +51,6 @@ export function createLivePreview(container: HTMLElement, connect: PieceSourceFa
       if (rendering) afterShown.push(callback);
       else callback();
     },
-    shownText: () => shown,
     close(): void {
       source.close();
       afterShown = [];

@@ -1,5 +1,12 @@
 import type { MarkdownIt, Token } from 'markdown-it';
+import type { RenderEnv } from './localImages';
 import { duringRender } from './memo';
+
+/** A text to render, and the file of the document it belongs to (relative images are taken from its folder). */
+export interface RenderRequest {
+  text: string;
+  documentPath: string;
+}
 
 /**
  * What changed between two renderings of a text, as pieces of HTML: the
@@ -71,9 +78,9 @@ function pieces(tokens: Token[]): Token[][] {
 }
 
 /** The HTML of a whole text as pieces, one per top-level block (or run of blocks tied by raw HTML). */
-export function renderPieces(md: MarkdownIt, text: string): string[] {
+export function renderPieces(md: MarkdownIt, text: string, documentPath = ''): string[] {
   return duringRender(() => {
-    const env = {};
+    const env: RenderEnv = { documentPath };
     const tokens = md.parse(text, env);
     // Every piece is rendered with the whole text's environment: footnote numbers and references span pieces.
     return pieces(tokens).map((piece) => md.renderer.render(piece, md.options, env));
@@ -98,8 +105,8 @@ export function diffPieces(before: readonly string[], after: readonly string[]):
 /** Renders successive texts and yields, each time, what changed since the previous one. */
 export function createPieceRenderer(md: MarkdownIt) {
   let previous: string[] = [];
-  return (text: string): RenderPatch => {
-    const next = renderPieces(md, text);
+  return ({ text, documentPath }: RenderRequest): RenderPatch => {
+    const next = renderPieces(md, text, documentPath);
     const patch = diffPieces(previous, next);
     previous = next;
     return patch;

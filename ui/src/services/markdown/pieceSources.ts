@@ -1,9 +1,9 @@
-import { createPieceRenderer, type RenderPatch } from './blockRendering';
+import { createPieceRenderer, type RenderPatch, type RenderRequest } from './blockRendering';
 import { createMarkdownRenderer } from './renderer';
 
 /** Renders texts into pieces of HTML and hands back, for each text in turn, the patch to the previous one. */
 export interface PieceSource {
-  render(text: string): void;
+  render(request: RenderRequest): void;
   close(): void;
 }
 
@@ -14,9 +14,9 @@ export function pageSource(onPatch: PatchHandler): PieceSource {
   const render = createPieceRenderer(createMarkdownRenderer());
   let closed = false;
   return {
-    render(text) {
+    render(request) {
       setTimeout(() => {
-        if (!closed) onPatch(render(text));
+        if (!closed) onPatch(render(request));
       });
     },
     close() {
@@ -33,7 +33,7 @@ export function pageSource(onPatch: PatchHandler): PieceSource {
 export function workerSource(onPatch: PatchHandler): PieceSource {
   if (typeof Worker === 'undefined') return pageSource(onPatch);
   let fallback: PieceSource | null = null;
-  let latest: string | null = null;
+  let latest: RenderRequest | null = null;
   const worker = new Worker(new URL('./previewWorker.ts', import.meta.url), { type: 'module' });
   worker.onmessage = ({ data }: MessageEvent<RenderPatch>) => onPatch(data);
   worker.onerror = (event) => {
@@ -47,10 +47,10 @@ export function workerSource(onPatch: PatchHandler): PieceSource {
     if (latest !== null) fallback.render(latest);
   };
   return {
-    render(text) {
-      latest = text;
-      if (fallback) fallback.render(text);
-      else worker.postMessage(text);
+    render(request) {
+      latest = request;
+      if (fallback) fallback.render(request);
+      else worker.postMessage(request);
     },
     close() {
       worker.terminate();

@@ -5,7 +5,7 @@ import type { SourceField } from '../../../actions/editing/editingSurfaces';
 import { textChange } from '../../../actions/editing/textChange';
 import type { FieldSnapshot } from '../../../actions/editing/typingBuffer';
 import { KEY_BINDINGS } from '../../../actions/keyBindings';
-import { chordMatches, parseChord } from '../../../actions/shortcuts';
+import { createBindingMatcher } from '../../../actions/keyHandler';
 import type { TextRange } from '../../../stores/editorStore';
 
 export interface SourceViewSettings {
@@ -50,7 +50,7 @@ const findMatch = StateField.define({
   provide: (field) => EditorView.decorations.from(field),
 });
 
-const appChords = KEY_BINDINGS.map((binding) => parseChord(binding.chord));
+const appChord = createBindingMatcher(KEY_BINDINGS);
 
 /** The gutter is as wide as the longest line number and one more character, three at least. */
 const gutterWidth = EditorView.editorAttributes.compute(['doc'], (state) => ({
@@ -104,7 +104,7 @@ export function createSourceView(
           // The window's own chords (bold, headings, undo…) are the program's: the web view must
           // not apply its own editing to them. The window's key handler still sees them.
           keydown: (event) => {
-            if (!appChords.some((chord) => chordMatches(chord, event))) return false;
+            if (!appChord(event)) return false;
             event.preventDefault();
             return true;
           },
