@@ -75,7 +75,11 @@ test('a README with pictures beside it and on the web, and links', async (t) => 
       driver.executeScript(
         "return [...document.querySelectorAll('.split-preview img')].map((img) => [img.alt, img.complete ? img.naturalWidth : 0]);",
       );
-    await waitFor(driver, async () => (await loaded()).every(([, width]) => width > 0), 'a picture did not load');
+    // The preview is rendered away from the page's thread: it may come a moment after the view.
+    await waitFor(driver, async () => {
+      const pictures = await loaded();
+      return pictures.length === 2 && pictures.every(([, width]) => width > 0);
+    }, 'a picture did not load');
     assert.deepEqual(await loaded(), [
       ['beside', 1],
       ['web', 1],
@@ -146,6 +150,7 @@ test('files from elsewhere are saved as they were', async (t) => {
     writeFileSync(path, latin1);
     await openInSplitView(driver, path);
     assert.match(await text(driver, '.toast-warning .toast-message'), /latin1\.md.*不是 UTF-8/);
+    await chord(driver, Key.CONTROL, Key.END);
     await sourceField(driver).sendKeys('x');
 
     queueDialogAnswers(false);

@@ -65,12 +65,13 @@ test('typing in the source view reaches the document, and the split preview foll
 
 /**
  * Types `keys` into the source field and yields the pauses between their
- * key presses, in milliseconds, as the page saw them.
+ * key presses, in milliseconds, as the page handled them (the pending push's
+ * timer runs on the same clock).
  */
 async function typeTimed(driver, keys) {
   await driver.executeScript(`
     window.__keyTimes = [];
-    window.__onKey = (event) => window.__keyTimes.push(event.timeStamp);
+    window.__onKey = () => window.__keyTimes.push(performance.now());
     window.addEventListener('keydown', window.__onKey, true);`);
   await sourceField(driver).sendKeys(keys);
   return driver.executeScript(`
