@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, invoke, queueDialogAnswers, screenshot, workFolder } from '../support/program.mjs';
 import { chord, clickButton, pressOn, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
+import { sourceField, sourceText } from '../support/sourceField.mjs';
 
 let folder;
 before(() => {
@@ -97,7 +98,8 @@ test('replace across files rewrites them on disk and the open documents follow',
   queueDialogAnswers(join(tree, 'edited.md'));
   await chord(driver, Key.CONTROL, 'o');
   await waitFor(driver, async () => (await tabs(driver)).length === 2, 'edited.md did not open');
-  await driver.findElement(By.css('textarea')).sendKeys(Key.END, ' mine');
+  await chord(driver, Key.CONTROL, Key.END);
+  await sourceField(driver).sendKeys(' mine');
   await waitFor(driver, async () => (await tabs(driver)).join() === 'open.md,edited.md*', 'edited.md is not modified');
 
   await openPanel(driver, '在文件中替换');
@@ -143,9 +145,9 @@ test('replace across files rewrites them on disk and the open documents follow',
     assert.equal(onDisk('none.md'), 'nothing here\n');
 
     assert.deepEqual(await tabs(driver), ['open.md', 'edited.md*']);
-    assert.equal(await driver.findElement(By.css('textarea')).getAttribute('value'), 'bar one\nbar two 中文bar\n');
+    assert.equal(await sourceText(driver), 'bar one\nbar two 中文bar\n');
     await driver.findElement(By.xpath("//div[@role='tab'][.//span[text()='edited.md']]")).click();
-    assert.equal(await driver.findElement(By.css('textarea')).getAttribute('value'), 'foo edited\n mine');
+    assert.equal(await sourceText(driver), 'foo edited\n mine');
     await screenshot(driver, 'search-replaced');
   });
 });

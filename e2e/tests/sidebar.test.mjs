@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
 import { startProgram, queueDialogAnswers, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
 import { clickButton, tabs, text, texts, waitFor, waitForFrame } from '../support/page.mjs';
+import { sourceText } from '../support/sourceField.mjs';
 
 let folder;
 before(() => {
@@ -29,8 +30,6 @@ async function clickRow(driver, name) {
   const row = await driver.findElement(By.xpath(`//div[@role='treeitem'][span[@class='sidebar-row-name' and text()='${name}']]`));
   await row.click();
 }
-
-const textarea = (driver) => driver.findElement(By.css('textarea')).getAttribute('value');
 
 test('the working folder, its tree and the recent files', async (t) => {
   const driver = await startProgram();
@@ -66,7 +65,7 @@ test('the working folder, its tree and the recent files', async (t) => {
     ]);
     await clickRow(driver, 'todo.md');
     await waitFor(driver, async () => (await tabs(driver)).join() === 'todo.md', 'todo.md did not open');
-    assert.equal(await textarea(driver), '# 待办\n\n- write\n');
+    assert.equal(await sourceText(driver), '# 待办\n\n- write\n');
     await clickRow(driver, 'Makefile');
     assert.deepEqual(await tabs(driver), ['todo.md']);
     await screenshot(driver, 'sidebar-explorer');
@@ -95,7 +94,7 @@ test('the working folder, its tree and the recent files', async (t) => {
     await waitFor(driver, async () => (await tabs(driver)).join() === 'readme.md', 'todo.md was not closed');
     await driver.findElements(By.css('.recent-item')).then((items) => items[1].click());
     await waitFor(driver, async () => (await tabs(driver)).join() === 'readme.md,todo.md', 'todo.md did not reopen');
-    assert.equal(await textarea(driver), '# 待办\n\n- write\n');
+    assert.equal(await sourceText(driver), '# 待办\n\n- write\n');
 
     const first = await driver.findElement(By.css('.recent-item'));
     await driver.actions().move({ origin: first }).perform();

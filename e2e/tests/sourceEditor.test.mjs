@@ -191,3 +191,38 @@ test('find steps through the matches, replace all is one undo step', async () =>
   await query.sendKeys(Key.ESCAPE);
   assert.equal(await exists(driver, '.find-panel'), false);
 });
+
+test('a jump to a heading from the outline moves the source view and the preview', async () => {
+  const sections = Array.from({ length: 12 }, (_, i) => [`## Section ${i}`, '', ...Array.from({ length: 24 }, (_, k) => `Line ${k} of section ${i}.\n`)].join('\n'));
+  const driver = await openDocument('jump.md', `# Top\n\n${sections.join('\n')}`, '分屏');
+  await waitFor(driver, () => exists(driver, '.split-preview h2'), 'no preview');
+  const offsets = () =>
+    driver.executeScript(`
+      const top = (pane, element) => Math.round(element.getBoundingClientRect().top - pane.getBoundingClientRect().top);
+      const source = document.querySelector('.source-view .cm-scroller');
+      const line = [...source.querySelectorAll('.cm-line')].find((l) => l.textContent === '## Section 9');
+      const preview = document.querySelector('.split-preview');
+      const heading = [...preview.querySelectorAll('h2')].find((h) => h.textContent.endsWith('Section 9'));
+      return {
+        source: line ? top(source, line) : null,
+        sourceScroll: source.scrollTop,
+        preview: top(preview, heading),
+        previewScroll: preview.scrollTop,
+        expected: Math.round(Math.max(150, source.clientHeight / 4)),
+        expectedPreview: Math.round(Math.max(150, preview.clientHeight / 4)),
+      };`);
+  await driver.findElement(By.xpath("//button[contains(@class,'outline-item') and normalize-space(.)='Section 9']")).click();
+  // The preview scrolls smoothly: wait until it has come to rest.
+  let last;
+  await waitFor(driver, async () => {
+    const now = await offsets();
+    const resting = last && now.previewScroll === last.previewScroll;
+    last = now;
+    return resting && now.sourceScroll > 0 && now.previewScroll > 0;
+  }, 'the views did not move');
+  const { source, preview, expected, expectedPreview } = last;
+  // The heading line sits a quarter of the view (150 pixels at least) below the top, within a row.
+  assert.ok(Math.abs(source - expected) < 40, `source line at ${source}, expected about ${expected}`);
+  assert.ok(Math.abs(preview - expectedPreview) < 40, `preview heading at ${preview}, expected about ${expectedPreview}`);
+  await screenshot(driver, 'source-jump');
+});

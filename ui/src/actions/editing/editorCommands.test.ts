@@ -45,7 +45,6 @@ describe('typed text reaching the document', () => {
     vi.advanceTimersByTime(1);
     expect(s.contentOf('a')).toBe('Hello wo');
     expect(s.editor.getState().undoStack.a).toEqual([{ content: 'Hello', before: { start: 5, end: 5 }, after: { start: 8, end: 8 } }]);
-    expect(s.editor.getState().outline).toEqual([]);
   });
 
   it('arrives at once when the field lets go of it (leaving the field), and not again', () => {
@@ -54,7 +53,6 @@ describe('typed text reaching the document', () => {
     field.type('# Title');
     s.commands.typing.flush();
     expect(s.editor.getState().files[0]).toMatchObject({ content: '# Title', isModified: true });
-    expect(s.editor.getState().outline).toEqual([{ level: 1, text: 'Title', line: 1 }]);
     vi.advanceTimersByTime(TYPING_PAUSE_MS * 2);
     expect(s.undoTexts('a')).toEqual(['']);
   });
@@ -77,11 +75,8 @@ describe('typed text reaching the document', () => {
     field.select(3);
     field.type('!');
     s.editor.getState().setActiveFile('b');
-    s.editor.getState().setOutline([{ level: 1, text: 'of b', line: 1 }]);
     vi.advanceTimersByTime(TYPING_PAUSE_MS);
     expect([s.contentOf('a'), s.contentOf('b')]).toEqual(['one!', 'two']);
-    // The outline shows the active document, not the one the text landed in.
-    expect(s.editor.getState().outline).toEqual([{ level: 1, text: 'of b', line: 1 }]);
   });
 
   it('gives a document closed meanwhile nothing', () => {
@@ -144,14 +139,6 @@ describe('undo and redo', () => {
       { start: 5, end: 5 },
       { start: 5, end: 5 },
     ]);
-  });
-
-  it('recomputes the outline from the text it goes back to', () => {
-    const s = setup(['a', '# One']);
-    createFakeSourceField(s.commands, s.editor, 'a');
-    s.commands.setContent('# Two');
-    s.commands.undo();
-    expect(s.editor.getState().outline).toEqual([{ level: 1, text: 'One', line: 1 }]);
   });
 });
 

@@ -1,5 +1,4 @@
 import type { StoreApi } from 'zustand';
-import { extractOutline } from '../../services/markdown/outline';
 import { bytesToBase64 } from '../../services/native/base64';
 import type { ShellFiles } from '../../services/shellFiles';
 import type { CaretChange, EditorStore, OpenDocument, TextRange } from '../../stores/editorStore';
@@ -33,11 +32,9 @@ export function createEditorCommands({ editor, files }: EditorCommandsDependenci
     return documents.find((document) => document.id === activeFileId);
   };
 
-  /** A document's new text, one undo step; the outline follows the active document. */
+  /** A document's new text, one undo step (the outline follows the active document's text by itself). */
   function pushText(documentId: string, text: string, caret?: CaretChange): void {
-    const state = editor.getState();
-    state.updateFileContent(documentId, text, caret);
-    if (state.activeFileId === documentId) state.setOutline(extractOutline(text));
+    editor.getState().updateFileContent(documentId, text, caret);
   }
 
   const typing = createTypingBuffer({
@@ -110,7 +107,6 @@ export function createEditorCommands({ editor, files }: EditorCommandsDependenci
     const caret = direction === 'undo' ? step.before : step.after;
     editor.getState()[direction]();
     const document = activeDocument()!;
-    editor.getState().setOutline(extractOutline(document.content));
     const current = surface();
     if (current?.kind === 'rich') current.showDocument(document.content);
     if (current?.kind === 'source') current.replaceText(document.content, caret ?? undefined);
