@@ -50,6 +50,8 @@ test('typing in the source view reaches the document, and the split preview foll
   await sourceField(driver).sendKeys('typed in source');
   await waitForModified(driver, 'typing.md');
   assert.equal(await sourceText(driver), '# Title\n\nfirst paragraph\ntyped in source');
+  // The field's own styles, made at run time, are let in by the page's policy.
+  assert.equal(await driver.executeScript("return getComputedStyle(document.querySelector('.source-view .cm-scroller')).display;"), 'flex');
 
   await clickButton(driver, '分屏');
   await waitFor(driver, () => exists(driver, '.split-preview h1'), 'no preview');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/common/base64.hpp"
+
 namespace inkpress::shell {
 namespace {
 
@@ -26,13 +28,29 @@ TEST(WebOrigin, TheWindowShowsOnlyTheStartPage) {
 }
 
 TEST(WebOrigin, ThePagePolicyLetsImagesButNothingElseComeFromTheWeb) {
-  const std::string policy(kContentSecurityPolicy);
+  const std::string policy = content_security_policy("bm9uY2U=");
   EXPECT_NE(policy.find("img-src 'self' asset: data: http: https:;"), std::string::npos);
-  EXPECT_NE(policy.find("style-src 'self';"), std::string::npos);
   // Scripts read the program's own files (the fonts an export carries), nothing from elsewhere.
   for (const char* closed : {"script-src 'self';", "connect-src 'self';", "frame-src 'none'", "object-src 'none'",
-                             "font-src 'self' data:;", "media-src 'none'", "default-src 'none'"})
+                             "font-src 'self' data:;", "media-src 'none'", "default-src 'none'", "worker-src 'self';"})
     EXPECT_NE(policy.find(closed), std::string::npos) << closed;
+}
+
+TEST(WebOrigin, StyleElementsNeedThePagesNonce) {
+  EXPECT_NE(content_security_policy("bm9uY2U=").find("style-src 'self' 'nonce-bm9uY2U=';"), std::string::npos);
+  // Without a nonce (files that are not the page), no style element at all.
+  EXPECT_NE(content_security_policy("").find("style-src 'self';"), std::string::npos);
+  EXPECT_EQ(content_security_policy("").find("nonce"), std::string::npos);
+
+  const std::string first = new_style_nonce();
+  EXPECT_EQ(first.size(), 24u);
+  EXPECT_TRUE(base64_decode(first).has_value());
+  EXPECT_NE(new_style_nonce(), first);
+
+  const std::string marker(kStyleNonceMarker);
+  EXPECT_EQ(with_style_nonce("<meta content=\"" + marker + "\"><p>" + marker + "</p>", "abc"),
+            "<meta content=\"abc\"><p>abc</p>");
+  EXPECT_EQ(with_style_nonce("<p>no marker</p>", "abc"), "<p>no marker</p>");
 }
 
 TEST(WebOrigin, OnlyWebMailAndPhoneLinksGoToTheDesktop) {

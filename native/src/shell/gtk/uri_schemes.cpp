@@ -25,8 +25,9 @@ void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const
   g_error_free(error);
 }
 
+// `policy`: the Content-Security-Policy of the program's own files, empty for a local asset.
 void finish_with_bytes(WebKitURISchemeRequest* request, std::string bytes, const std::string& content_type,
-                       bool is_page) {
+                       const std::string& policy) {
   const auto size = static_cast<gint64>(bytes.size());
   auto* owned = new std::string(std::move(bytes));
   GBytes* data = g_bytes_new_with_free_func(owned->data(), owned->size(),
@@ -41,7 +42,7 @@ void finish_with_bytes(WebKitURISchemeRequest* request, std::string bytes, const
   // style sheets are refused.
   soup_message_headers_append(headers, "Content-Type", content_type.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  if (is_page) soup_message_headers_append(headers, "Content-Security-Policy", std::string(kContentSecurityPolicy).c_str());
+  if (!policy.empty()) soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -60,7 +61,14 @@ void serve_interface_file(WebKitURISchemeRequest* request, gpointer data) {
     finish_with_error(request, G_IO_ERROR_FAILED, bytes.error());
     return;
   }
-  finish_with_bytes(request, std::move(*bytes), std::string(content_type_for(*path)), true);
+  const std::string content_type(content_type_for(*path));
+  if (!content_type.starts_with("text/html")) {
+    finish_with_bytes(request, std::move(*bytes), content_type, content_security_policy({}));
+    return;
+  }
+  // Each load of the page gets a nonce of its own for the style elements the interface makes.
+  const std::string nonce = new_style_nonce();
+  finish_with_bytes(request, with_style_nonce(std::move(*bytes), nonce), content_type, content_security_policy(nonce));
 }
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
@@ -71,7 +79,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     auto asset = std::make_shared<Result<AssetFile>>(load_asset(uri));
     post_to_main([request, asset] {
       if (*asset)
-        finish_with_bytes(request, std::move((*asset)->bytes), (*asset)->content_type, false);
+        finish_with_bytes(request, std::move((*asset)->bytes), (*asset)->content_type, {});
       else
         finish_with_error(request, G_IO_ERROR_PERMISSION_DENIED, asset->error());
       g_object_unref(request);

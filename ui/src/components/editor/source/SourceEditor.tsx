@@ -74,5 +74,9 @@ export function SourceEditor({ documentId: id, name }: SourceEditorProps) {
     viewRef.current?.configure({ label, fontFamily, fontSize, lineHeight, spellCheck, showLineNumbers, zoom });
   }, [label, fontFamily, fontSize, lineHeight, spellCheck, showLineNumbers, zoom]);
 
-  return <div ref={hostRef} className="source-view" data-testid="source-view" />;
+  return (
+    <div className="source-view" data-testid="source-view">
+      <div ref={hostRef} className="source-host" />
+    </div>
+  );
 }

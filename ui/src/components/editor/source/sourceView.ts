@@ -69,6 +69,14 @@ function displayAttributes({ fontFamily, fontSize, lineHeight, zoom }: SourceVie
   });
 }
 
+/**
+ * The page allows style elements only with the nonce the program gave this
+ * load of the page; the field makes its styles at run time.
+ */
+function pageStyleNonce(): string {
+  return document.querySelector('meta[name="inkpress-style-nonce"]')?.getAttribute('content') ?? '';
+}
+
 const contentAttributes = (spellCheck: boolean, label: string) =>
   EditorView.contentAttributes.of({ spellcheck: String(spellCheck), 'aria-label': label, 'aria-multiline': 'true' });
 
@@ -92,6 +100,7 @@ export function createSourceView(
     state: EditorState.create({
       doc: options.text,
       extensions: [
+        EditorView.cspNonce.of(pageStyleNonce()),
         EditorView.lineWrapping,
         placeholder(PLACEHOLDER),
         gutterWidth,
