@@ -102,12 +102,13 @@ describe('the action manager', () => {
   });
 
   it('does nothing for an action no part has registered yet, and logs failures instead of throwing', async () => {
-    const s = setup();
-    expect(() => s.manager.run('exportPdf')).not.toThrow();
-    s.manager.register({ name: 'exportPdf', perform: () => Promise.reject(new Error('no printer')) });
-    s.manager.register({ name: 'exportHtml', perform: () => { throw new Error('broken'); } });
-    s.manager.run('exportPdf');
-    s.manager.run('exportHtml');
+    const { manager: _full, zoomAfter: _zoom, ...context } = setup();
+    const manager = createActionManager(context, []);
+    expect(() => manager.run('toggleAiPanel')).not.toThrow();
+    manager.register({ name: 'exportPdf', perform: () => Promise.reject(new Error('no printer')) });
+    manager.register({ name: 'exportHtml', perform: () => { throw new Error('broken'); } });
+    manager.run('exportPdf');
+    manager.run('exportHtml');
     await vi.waitFor(() => expect(consoleError).toHaveBeenCalledTimes(2));
     expect(consoleError.mock.calls.map(([tag, error]) => `${tag} ${(error as Error).message}`).sort()).toEqual([
       '[actions] exportHtml failed: broken',
