@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times a folder search through inkpress-cli against grep and ripgrep, side by
-# side on the same generated corpus, case-sensitive and case-insensitive.
+# Times a folder search through inkpress-cli against grep and ripgrep (on one
+# thread and on its default threads), side by side on the same generated
+# corpus, case-sensitive and case-insensitive.
 #
 #   bench/search/run.sh <path to inkpress-cli> [runs per command]
 #
@@ -49,7 +50,7 @@ import json, sys
 print(len({(f["file_path"], m["line_number"]) for f in json.load(sys.stdin) for m in f["matches"]}))'
 done | paste -sd/ | sed 's/^/  inkpress /'
 echo "  grep     $(grep -rnF -- "$query" "$corpus" 2>/dev/null | wc -l)/$(grep -rniF -- "$query" "$corpus" 2>/dev/null | wc -l)"
-echo "  ripgrep  $(rg -F -n -j1 -- "$query" "$corpus" | wc -l)/$(rg -F -n -i -j1 -- "$query" "$corpus" | wc -l)"
+echo "  ripgrep  $(rg -F -n -- "$query" "$corpus" | wc -l)/$(rg -F -n -i -- "$query" "$corpus" | wc -l)"
 
 # inkpress-cli prints every progress event to standard error; it goes to
 # /dev/null like the other tools' output.
@@ -58,7 +59,8 @@ for mode in sensitive insensitive; do
   hyperfine --style basic --warmup 2 --runs "$runs" --export-json "$work/$mode.json" \
     -n inkpress "$cli call search_in_files '$(search_args $sensitive)' >/dev/null 2>&1" \
     -n grep "grep -rnF$flag -- $query '$corpus' >/dev/null 2>&1" \
-    -n ripgrep "rg -F -n$flag -j1 -- $query '$corpus' >/dev/null 2>&1"
+    -n "ripgrep -j1" "rg -F -n$flag -j1 -- $query '$corpus' >/dev/null 2>&1" \
+    -n ripgrep "rg -F -n$flag -- $query '$corpus' >/dev/null 2>&1"
 done
 
 python3 "$here/report.py" "$work/sensitive.json" "$work/insensitive.json"

@@ -17,14 +17,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-std::set<std::string> names_in(const std::vector<CollectedFile>& files) {
+std::set<std::string> names_in(const std::deque<CollectedFile>& files) {
   std::set<std::string> names;
   for (const auto& file : files) names.insert(file.name());
   return names;
 }
 
 // The reported paths, in collection order.
-std::vector<std::string> texts_of(const std::vector<CollectedFile>& files) {
+std::vector<std::string> texts_of(const std::deque<CollectedFile>& files) {
   std::vector<std::string> texts;
   for (const auto& file : files) texts.push_back(file.text);
   return texts;

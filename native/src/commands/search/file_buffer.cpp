@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,12 +30,15 @@ int FileBuffer::folder_of(const std::string& path) {
   return folder_fd_ >= 0 ? folder_fd_ : AT_FDCWD;
 }
 
-void FileBuffer::reserve(std::size_t size) {
+// Grows at least twofold, so that files of ever larger sizes do not each
+// cost a new buffer; the bytes held are kept only when asked for.
+void FileBuffer::reserve(std::size_t size, std::size_t keep) {
   if (size <= capacity_) return;
-  auto larger = std::make_unique_for_overwrite<char[]>(size);
-  if (capacity_ > 0) std::memcpy(larger.get(), bytes_.get(), capacity_);
+  const std::size_t grown = std::max(size, capacity_ * 2);
+  auto larger = std::make_unique_for_overwrite<char[]>(grown);
+  if (keep > 0) std::memcpy(larger.get(), bytes_.get(), keep);
   bytes_ = std::move(larger);
-  capacity_ = size;
+  capacity_ = grown;
 }
 
 Result<std::string_view> FileBuffer::read(const std::string& path) {
@@ -45,7 +49,7 @@ Result<std::string_view> FileBuffer::read(const std::string& path) {
   const int fd = file->fd.get();
   const auto expected = static_cast<std::size_t>(file->info.st_size > 0 ? file->info.st_size : 0);
   if (expected > kMaxFileSize) return fail(platform::os_error_text(EFBIG));
-  reserve(expected + 1);
+  reserve(expected + 1, 0);
   std::size_t got = 0;
   // Reading stops at the end of the file, or once the size it had when it
   // was opened has been read, which spares a last read that finds nothing.
@@ -53,7 +57,7 @@ Result<std::string_view> FileBuffer::read(const std::string& path) {
   while (expected == 0 || got < expected) {
     if (got == capacity_) {
       if (capacity_ > kMaxFileSize) return fail(platform::os_error_text(EFBIG));
-      reserve(capacity_ * 2);
+      reserve(capacity_ + 1, got);
     }
     const ssize_t n = ::read(fd, bytes_.get() + got, capacity_ - got);
     if (n < 0) {

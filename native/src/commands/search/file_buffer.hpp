@@ -32,7 +32,7 @@ class FileBuffer {
 
  private:
   int folder_of(const std::string& path);
-  void reserve(std::size_t size);
+  void reserve(std::size_t size, std::size_t keep);
 
   std::unique_ptr<char[]> bytes_;
   std::size_t capacity_ = 0;

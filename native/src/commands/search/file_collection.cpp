@@ -69,8 +69,9 @@ std::vector<Entry> list_folder(const std::string& folder) {
 
 class Collector {
  public:
-  Collector(const std::vector<std::string>& extensions, std::vector<CollectedFile>& out)
-      : filter_(extensions), out_(out) {}
+  Collector(const std::vector<std::string>& extensions, std::deque<CollectedFile>& out,
+            const std::function<void(const CollectedFile&)>& found)
+      : filter_(extensions), out_(out), found_(found) {}
 
   void collect(const std::string& folder, Identity id) {
     folders_.insert(id);
@@ -95,13 +96,14 @@ class Collector {
         continue;
       }
       std::string text = folder_is_text ? path : to_valid_utf8(path);
-      out_.push_back(CollectedFile{std::move(path), std::move(text), {}});
+      found_(out_.emplace_back(CollectedFile{std::move(path), std::move(text), {}}));
     }
   }
 
  private:
   ExtensionFilter filter_;
-  std::vector<CollectedFile>& out_;
+  std::deque<CollectedFile>& out_;
+  const std::function<void(const CollectedFile&)>& found_;
   std::unordered_set<Identity, IdentityHash> folders_;
   std::unordered_map<Identity, std::size_t, IdentityHash> files_;  // where each is in out_
 };
@@ -113,11 +115,16 @@ std::string CollectedFile::name() const {
   return name.empty() ? text : name;
 }
 
-std::vector<CollectedFile> collect_files(const std::string& folder, const std::vector<std::string>& extensions) {
-  std::vector<CollectedFile> files;
+void collect_files(const std::string& folder, const std::vector<std::string>& extensions,
+                   std::deque<CollectedFile>& files, const std::function<void(const CollectedFile&)>& found) {
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return files;
-  Collector(extensions, files).collect(folder, Identity{info.st_dev, info.st_ino});
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+  Collector(extensions, files, found).collect(folder, Identity{info.st_dev, info.st_ino});
+}
+
+std::deque<CollectedFile> collect_files(const std::string& folder, const std::vector<std::string>& extensions) {
+  std::deque<CollectedFile> files;
+  collect_files(folder, extensions, files, [](const CollectedFile&) {});
   return files;
 }
 

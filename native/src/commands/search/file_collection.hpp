@@ -3,6 +3,8 @@
 // The files a search or replace works through: everything under a folder,
 // depth first, in the order each listing yields its entries, following links.
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ struct CollectedFile {
 // (links to files or folders, hard links): the first way met, depth first,
 // is the one reported. A link back to a folder being collected is therefore
 // never entered.
-std::vector<CollectedFile> collect_files(const std::string& folder, const std::vector<std::string>& extensions);
+//
+// Each file is added to `files` (where it never moves) and handed to
+// `found` as soon as it is known, while the collection goes on.
+void collect_files(const std::string& folder, const std::vector<std::string>& extensions,
+                   std::deque<CollectedFile>& files, const std::function<void(const CollectedFile&)>& found);
+
+std::deque<CollectedFile> collect_files(const std::string& folder, const std::vector<std::string>& extensions);
 
 }  // namespace inkpress::search

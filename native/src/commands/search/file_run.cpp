@@ -2,6 +2,7 @@
 
 #include "commands/files/path_text.hpp"
 #include "commands/search/cancellation.hpp"
+#include "commands/search/ordered_work.hpp"
 #include "platform/file_io.hpp"
 
 namespace inkpress::search {
@@ -41,13 +42,22 @@ class Progress {
 
 }  // namespace
 
-Result<std::vector<FileSearchResult>> run_over_files(EventSink& events, const std::string& directory,
-                                                     const SearchOptions& options, const RunWording& wording,
-                                                     const FileStep& step, const Commit& commit) {
+Result<std::vector<FileSearchResult>> run_over_files(std::size_t threads, EventSink& events,
+                                                     const std::string& directory, const SearchOptions& options,
+                                                     const RunWording& wording, const StepMaker& make_step,
+                                                     const Commit& commit) {
   const RunCancellation cancellation;
   if (!platform::is_directory(directory)) return fail(files::quoted_path(directory) + " is not a directory");
   Progress(events, 0).send("collecting");
-  const std::vector<CollectedFile> files = collect_files(directory, options.extensions);
+  // The files are worked on as they are collected; their events wait for
+  // the collection to end, which gives their number.
+  using Outcome = Result<std::optional<FileOutcome>>;
+  std::deque<CollectedFile> files;  // outlives the work on them
+  OrderedWork<const CollectedFile*, Outcome> work(threads, [&] {
+    return [step = make_step()](const CollectedFile* file) { return step(*file); };
+  });
+  collect_files(directory, options.extensions, files, [&](const CollectedFile& file) { work.add(&file); });
+  work.close();
 
   Progress progress(events, files.size());
   progress.send("scanning", wording.status_line(files.size()), directory);
@@ -55,12 +65,13 @@ Result<std::vector<FileSearchResult>> run_over_files(EventSink& events, const st
   std::vector<const CollectedFile*> kept;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (cancellation.requested()) {
+      work.stop();
       if (auto committed = commit(kept); !committed) return committed.failure();
       progress.send("cancelled", {}, {}, progress.files);
       return results;
     }
     progress.send(wording.file_phase, files[i].name(), files[i].text, u32(i + 1));
-    auto outcome = step(files[i]);
+    Outcome outcome = work.next();
     if (!outcome) return outcome.failure();
     if (!*outcome) continue;
     progress.matches += u32((*outcome)->matches);
@@ -68,6 +79,7 @@ Result<std::vector<FileSearchResult>> run_over_files(EventSink& events, const st
     results.push_back(std::move((*outcome)->listed));
     kept.push_back(&files[i]);
   }
+  work.stop();
   if (auto committed = commit(kept); !committed) return committed.failure();
   progress.send("done", {}, {}, u32(files.size()));
   return results;

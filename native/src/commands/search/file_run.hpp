@@ -32,6 +32,10 @@ struct FileOutcome {
 // Works on one file: an outcome to list, nothing, or a failure that ends the run.
 using FileStep = std::function<Result<std::optional<FileOutcome>>(const CollectedFile& file)>;
 
+// Files are worked on by several threads at once, each with a step of its
+// own from this (and so a buffer of its own).
+using StepMaker = std::function<FileStep()>;
+
 // Acts on the files that had an outcome, in collection order, once the run
 // has been through them all or a cancel stopped it, before its last event.
 using Commit = std::function<Status(const std::vector<const CollectedFile*>& files)>;
@@ -41,8 +45,15 @@ using Commit = std::function<Status(const std::vector<const CollectedFile*>& fil
 // file phase per file and "done"; or "cancelled", with the results so far,
 // when `cancel_search` comes between two files. A failing step or commit
 // ends the run at once, with no further event.
-Result<std::vector<FileSearchResult>> run_over_files(EventSink& events, const std::string& directory,
-                                                     const SearchOptions& options, const RunWording& wording,
-                                                     const FileStep& step, const Commit& commit);
+//
+// The files are worked on by `threads` threads at once, but the
+// events, their counters and the results come in collection order, exactly
+// as one thread going through the files one after another gives them: the
+// event of a file is sent once the files before it are done, and a cancel
+// or a failure is acted on at the same file as there.
+Result<std::vector<FileSearchResult>> run_over_files(std::size_t threads, EventSink& events,
+                                                     const std::string& directory, const SearchOptions& options,
+                                                     const RunWording& wording, const StepMaker& make_step,
+                                                     const Commit& commit);
 
 }  // namespace inkpress::search

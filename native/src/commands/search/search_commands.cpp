@@ -1,11 +1,14 @@
 #include "commands/search/search_commands.hpp"
 
+#include <memory>
+
 #include "commands/files/path_text.hpp"
 #include "commands/search/cancellation.hpp"
 #include "commands/search/file_buffer.hpp"
 #include "commands/search/file_run.hpp"
 #include "commands/search/listed_matches.hpp"
 #include "commands/search/matcher.hpp"
+#include "commands/search/ordered_work.hpp"
 #include "commands/search/replacement.hpp"
 #include "lib/utf8.hpp"
 #include "platform/file_io.hpp"
@@ -45,20 +48,32 @@ Status write_text(const std::string& path, const std::string& shown, std::string
 
 Result<std::vector<FileSearchResult>> search_in_files(EventSink& events, const std::string& directory,
                                                       const SearchOptions& options) {
+  return search_on_threads(worker_threads(), events, directory, options);
+}
+
+Result<std::vector<FileSearchResult>> replace_in_files(EventSink& events, const std::string& directory,
+                                                       const SearchOptions& options, const std::string& replace_text) {
+  return replace_on_threads(worker_threads(), events, directory, options, replace_text);
+}
+
+Result<std::vector<FileSearchResult>> search_on_threads(std::size_t threads, EventSink& events,
+                                                        const std::string& directory, const SearchOptions& options) {
   const Matcher matcher(options);
-  FileBuffer buffer;
   // Unreadable files and files that are not UTF-8 simply have no matches.
-  auto search_file = [&](const CollectedFile& file) -> Result<std::optional<FileOutcome>> {
-    const auto bytes = buffer.read(file.path);
-    if (!bytes) return std::optional<FileOutcome>{};
-    // Only what the list shows is looked for.
-    const auto lines = matcher.find_in_file(*bytes, kListedMatches);
-    if (lines.empty()) return std::optional<FileOutcome>{};
-    return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
+  auto make_search_step = [&matcher]() -> FileStep {
+    return [&matcher, buffer = std::make_shared<FileBuffer>()](const CollectedFile& file)
+               -> Result<std::optional<FileOutcome>> {
+      const auto bytes = buffer->read(file.path);
+      if (!bytes) return std::optional<FileOutcome>{};
+      // Only what the list shows is looked for.
+      const auto lines = matcher.find_in_file(*bytes, kListedMatches);
+      if (lines.empty()) return std::optional<FileOutcome>{};
+      return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
+    };
   };
   auto nothing_to_commit = [](const std::vector<const CollectedFile*>&) { return success(); };
-  return run_over_files(events, directory, options, RunWording{"searching", search_status}, search_file,
-                        nothing_to_commit);
+  return run_over_files(threads, events, directory, options, RunWording{"searching", search_status},
+                        make_search_step, nothing_to_commit);
 }
 
 Status cancel_search() {
@@ -66,22 +81,26 @@ Status cancel_search() {
   return success();
 }
 
-Result<std::vector<FileSearchResult>> replace_in_files(EventSink& events, const std::string& directory,
-                                                       const SearchOptions& options, const std::string& replace_text) {
+Result<std::vector<FileSearchResult>> replace_on_threads(std::size_t threads, EventSink& events,
+                                                         const std::string& directory, const SearchOptions& options,
+                                                         const std::string& replace_text) {
   const Matcher matcher(options);
-  FileBuffer buffer;
   // Every file is checked before any is written: a file that cannot be read
   // as UTF-8 text stops the run with nothing rewritten.
-  auto check_file = [&](const CollectedFile& file) -> Result<std::optional<FileOutcome>> {
-    const auto text = read_text(buffer, file);
-    if (!text) return text.failure();
-    const auto lines = matcher.find(*text);
-    if (lines.empty() || replace_matches(*text, lines, replace_text).applied == 0)
-      return std::optional<FileOutcome>{};
-    return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
+  auto make_check_step = [&]() -> FileStep {
+    return [&, buffer = std::make_shared<FileBuffer>()](const CollectedFile& file)
+               -> Result<std::optional<FileOutcome>> {
+      const auto text = read_text(*buffer, file);
+      if (!text) return text.failure();
+      const auto lines = matcher.find(*text);
+      if (lines.empty() || replace_matches(*text, lines, replace_text).applied == 0)
+        return std::optional<FileOutcome>{};
+      return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
+    };
   };
   // The files with matches are read again when they are written, rather than
   // kept: a replace across a large folder would hold all of them at once.
+  FileBuffer buffer;
   auto rewrite_files = [&](const std::vector<const CollectedFile*>& rewritten) -> Status {
     for (const CollectedFile* file : rewritten) {
       const auto text = read_text(buffer, *file);
@@ -97,8 +116,8 @@ Result<std::vector<FileSearchResult>> replace_in_files(EventSink& events, const 
     }
     return success();
   };
-  return run_over_files(events, directory, options, RunWording{"replacing", replace_status}, check_file,
-                        rewrite_files);
+  return run_over_files(threads, events, directory, options, RunWording{"replacing", replace_status},
+                        make_check_step, rewrite_files);
 }
 
 }  // namespace inkpress::search
