@@ -31,8 +31,18 @@ Deliver the first release.
 | Build | Bob |
 `;
 
-const toasts = (driver) =>
-  driver.executeScript("return [...document.querySelectorAll('.toast .toast-message')].map((toast) => toast.textContent);");
+// Every toast shown since the program started, oldest first: they go after
+// three seconds, sooner than a busy machine may let a test look.
+const RECORD_TOASTS = `
+  window.__toastsSeen = [];
+  new MutationObserver((changes) => {
+    for (const change of changes)
+      for (const node of change.addedNodes)
+        if (node.nodeType === Node.ELEMENT_NODE)
+          for (const message of [node, ...node.querySelectorAll('.toast-message')])
+            if (message.matches('.toast-message')) window.__toastsSeen.push(message.textContent);
+  }).observe(document.body, { childList: true, subtree: true });`;
+const toasts = (driver) => driver.executeScript('return window.__toastsSeen;');
 const inDialog = (driver, label) =>
   driver.findElement(By.xpath(`//div[@role='dialog']//button[normalize-space(.)='${label}']`));
 const dialogField = (driver) =>
@@ -42,6 +52,7 @@ async function startWith(path) {
   const driver = await startProgram([path]);
   try {
     await waitFor(driver, () => exists(driver, '[role=tab]'), 'the document did not open', 60000);
+    await driver.executeScript(RECORD_TOASTS);
     // The menu knows the Office tool works once the start-up check has answered.
     await driver.findElement(By.xpath("//button[normalize-space(.)='导出 ▼']")).click();
     const officeHeading = () =>
