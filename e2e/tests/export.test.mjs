@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { deflateSync, crc32 } from 'node:zlib';
 import { By } from 'selenium-webdriver';
 import { exists, pressOn, text, waitFor } from '../support/page.mjs';
-import { startProgram, queueDialogAnswers, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
+import { startProgram, queueDialogAnswers, dialogAnswersLeft, dialogsAsked, screenshot, workFolder } from '../support/program.mjs';
 import { generateDocument } from '../../bench/render/document.mjs';
 
 let folder;
@@ -118,6 +118,29 @@ test('a document with a formula, code, a table and a picture exports to PDF, HTM
     // One page as a picture, for a person to look at.
     mkdirSync(join(import.meta.dirname, '..', 'artifacts'), { recursive: true });
     execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, join(import.meta.dirname, '..', 'artifacts', 'export-pdf-page')]);
+  });
+
+  await t.test('PDF: when the browser writes nothing, the system print dialog prints the page instead', async () => {
+    // The browser cannot write into a folder that does not exist.
+    const unwritable = join(folder, 'missing', 'report.pdf');
+    const printed = join(folder, 'printed.pdf');
+    queueDialogAnswers(unwritable);
+    await openExportDialog(driver, '📄 导出 PDF');
+    await exportButton(driver).click();
+    // The print dialog, answered here as a save dialog, comes once the browser has failed.
+    await waitFor(driver, async () => dialogAnswersLeft() === 0, 'the export did not ask where to save', 30000);
+    queueDialogAnswers(printed);
+    await waitFor(driver, dialogGone(driver), 'the print did not finish', 120000);
+    assert.deepEqual(dialogsAsked().at(-1), { dialog: 'save', title: '打印', filters: [{ name: 'PDF 文件', extensions: ['pdf'] }], defaultPath: null });
+    assert.equal(existsSync(unwritable), false);
+
+    const words = execFileSync('pdftotext', ['-layout', printed, '-'], { encoding: 'utf8' });
+    for (const expected of ['Quarterly Report', 'def total(values):', 'North', '1200'])
+      assert.ok(words.includes(expected), `"${expected}" missing from the printed page:\n${words}`);
+    assert.equal(words.split('∑').length - 1, 1, words);
+    const images = execFileSync('pdfimages', ['-list', printed], { encoding: 'utf8' }).trim().split('\n').slice(2);
+    assert.ok(images.length > 0, 'the picture is not on the printed page');
+    execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', printed, join(import.meta.dirname, '..', 'artifacts', 'export-printed-page')]);
   });
 
   await t.test('HTML: written where asked, the picture by its file, the formula style sheet and fonts inside', async () => {

@@ -49,6 +49,17 @@ class FakeClipboard final : public Clipboard {
   std::optional<std::string> text;
 };
 
+// Answers as the test says and keeps the pages it was given.
+class FakePrinter final : public PagePrinter {
+ public:
+  Result<bool> print_page(const std::string& html) override {
+    pages.push_back(html);
+    return answer;
+  }
+  Result<bool> answer = true;
+  std::vector<std::string> pages;
+};
+
 class ShellCommandsTest : public ::testing::Test {
  protected:
   Result<Json> call(const std::string& name, Json args) {
@@ -59,8 +70,9 @@ class ShellCommandsTest : public ::testing::Test {
   EventRelay events{[this](const std::string& name, const Json& payload) { delivered.emplace_back(name, payload); }};
   FakeDialogs dialogs;
   FakeClipboard clipboard;
+  FakePrinter printer;
   TaskPool pool;
-  Router router{shell_command_table({dialogs, clipboard, events}), events, pool};
+  Router router{shell_command_table({dialogs, clipboard, events, printer}), events, pool};
   TempFolder folder;
 };
 
@@ -174,6 +186,17 @@ TEST_F(ShellCommandsTest, ClipboardTextGoesBothWays) {
   EXPECT_EQ(*call("shell:clipboard_read", Json::object()), Json(nullptr));
   ASSERT_TRUE(call("shell:clipboard_write", {{"text", "复制"}}).ok());
   EXPECT_EQ(*call("shell:clipboard_read", Json::object()), Json("复制"));
+}
+
+TEST_F(ShellCommandsTest, PrintingAnswersWhetherThePageWasPrinted) {
+  EXPECT_EQ(*call("shell:print_page", {{"html", "<p>一</p>"}}), Json(true));
+  printer.answer = false;
+  EXPECT_EQ(*call("shell:print_page", {{"html", "<p>二</p>"}}), Json(false));
+  printer.answer = fail("打印失败: no printer");
+  const auto failed = call("shell:print_page", {{"html", "<p>三</p>"}});
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "打印失败: no printer");
+  EXPECT_EQ(printer.pages, (std::vector<std::string>{"<p>一</p>", "<p>二</p>", "<p>三</p>"}));
 }
 
 TEST_F(ShellCommandsTest, ListeningHandsOverHeldEvents) {

@@ -82,6 +82,7 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
   Dialogs& dialogs = facilities.dialogs;
   Clipboard& clipboard = facilities.clipboard;
   EventRelay& events = facilities.events;
+  PagePrinter& printer = facilities.printer;
   return {
       bound<Text, Filters, std::optional<bool>, Text>(
           "shell:dialog_open", {"title", "filters", "multiple", "defaultPath"},
@@ -127,6 +128,8 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
                            events.subscribe(event);
                            return Json(nullptr);
                          }),
+      bound<std::string>("shell:print_page", {"html"},
+                         [&printer](std::string html) { return as_json(printer.print_page(html)); }),
   };
 }
 

@@ -6,6 +6,7 @@
 #include "shell/common/clipboard.hpp"
 #include "shell/common/dialogs.hpp"
 #include "shell/common/event_relay.hpp"
+#include "shell/common/page_printer.hpp"
 
 namespace inkpress::shell {
 
@@ -14,6 +15,7 @@ struct ShellFacilities {
   Dialogs& dialogs;
   Clipboard& clipboard;
   EventRelay& events;
+  PagePrinter& printer;
 };
 
 // The shell's own commands, called by the interface like the core's but
@@ -29,6 +31,7 @@ struct ShellFacilities {
 //   shell:clipboard_read                                             -> text | null
 //   shell:clipboard_write text                                       -> null
 //   shell:listen          event                                      -> null (held events follow)
+//   shell:print_page      html                                       -> printed (false: cancelled)
 //
 // Filters are {name, extensions}; kind is "info", "warning" or "error";
 // buttons "ok", "okCancel" or "yesNo". A name saved without an extension gets

@@ -34,6 +34,7 @@
 #include "shell/gtk/program_files.hpp"
 #include "shell/gtk/script_dialogs.hpp"
 #include "shell/gtk/uri_schemes.hpp"
+#include "shell/gtk/web_page_printer.hpp"
 #include "shell/gtk/window_icon.hpp"
 
 namespace inkpress::shell {
@@ -113,8 +114,9 @@ int run(int argc, char** argv) {
 
   Dialogs* dialogs = create_dialogs(launch, main.window).release();
   auto* clipboard = new gtk::DesktopClipboard;
+  auto* printer = new gtk::WebPagePrinter(main.window, dynamic_cast<ScriptedDialogs*>(dialogs));
   auto* core = new Router(command_table(), *events, *core_pool);
-  auto* shell = new Router(shell_command_table({*dialogs, *clipboard, *events}), *events, *core_pool);
+  auto* shell = new Router(shell_command_table({*dialogs, *clipboard, *events, *printer}), *events, *core_pool);
   auto* bridge = new Bridge(*core, *shell, *bridge_workers);
 
   gtk::connect_page_calls(content, *bridge, *page_events, text_of(find_embedded(kShellResources, "bridge.js")));

@@ -205,34 +205,38 @@ describe('the export dialog', () => {
     expect(printed.htmlContent).not.toContain('asset://');
   });
 
-  it('falls back to a print window when the browser cannot print', async () => {
-    start({ handlers: { html_to_pdf: () => Promise.reject('未找到 Chrome 或 Edge 浏览器。请在系统打印对话框中选择「另存为 PDF」') } });
-    const printWindow = { document: { write: vi.fn(), close: vi.fn(), readyState: 'complete' }, print: vi.fn() };
-    const open = vi.spyOn(window, 'open').mockReturnValue(printWindow as unknown as Window);
+  it('falls back to the system print dialog when the browser cannot print', async () => {
+    let printed = '';
+    start({
+      handlers: {
+        html_to_pdf: () => Promise.reject('未找到 Chrome 或 Edge 浏览器。请在系统打印对话框中选择「另存为 PDF」'),
+        'shell:print_page': (args) => ((printed = String(args.html)), true),
+      },
+    });
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     openDocument();
     exportAs('pdf');
     frame.fake.answerDialogs('/out/notes.pdf');
     click(buttonByText('导出'));
     await eventually(() => expect(dialogTitle()).toBeNull());
-    expect(open).toHaveBeenCalledWith('', '_blank');
-    expect(printWindow.document.write.mock.calls[0][0]).toMatch(/^<!DOCTYPE html>/);
-    expect(printWindow.print).toHaveBeenCalledTimes(1);
+    expect(printed).toMatch(/^<!DOCTYPE html>[\s\S]*Notes<\/h1>/);
     expect(logged.mock.calls[0][0]).toBe('[ExportDialog] headless browser not available, falling back to print dialog:');
   });
 
-  it('says why when neither the browser nor a print window works, and stays open', async () => {
-    start({ handlers: { html_to_pdf: () => Promise.reject('浏览器 PDF 生成失败: crashed') } });
-    vi.spyOn(window, 'open').mockReturnValue(null);
+  it('says why when neither the browser nor the print dialog works, and stays open', async () => {
+    start({
+      handlers: {
+        html_to_pdf: () => Promise.reject('浏览器 PDF 生成失败: crashed'),
+        'shell:print_page': () => Promise.reject('打印失败: no printer'),
+      },
+    });
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     openDocument();
     exportAs('pdf');
     frame.fake.answerDialogs('/out/notes.pdf');
     click(buttonByText('导出'));
     await eventually(() => expect(dialog().querySelector('[role="alert"]')).not.toBeNull());
-    expect(dialog().querySelector('[role="alert"]')!.textContent).toBe(
-      '导出失败: 浏览器 PDF 生成失败: crashed\n无法打开打印窗口，请检查弹窗设置',
-    );
+    expect(dialog().querySelector('[role="alert"]')!.textContent).toBe('导出失败: 浏览器 PDF 生成失败: crashed\n打印失败: no printer');
     expect(buttonByText('导出').disabled).toBe(false);
     expect(logged.mock.calls.map((call) => call[0])).toContain('[ExportDialog] export failed:');
     expect(toasts()).toEqual([]);

@@ -1,6 +1,6 @@
 import type { OpenDocument } from '../../stores/editorStore';
 import type { ExportFormat } from '../../stores/frameStore';
-import { invoke } from '../native';
+import { invoke, printPage } from '../native';
 import type { SaveDialogOptions, ShellFiles } from '../shellFiles';
 import { exportHtmlDocument, type ExportRenderOptions } from './exportRendering';
 import { markdownToPlainText } from './plainText';
@@ -18,8 +18,6 @@ export interface ExportRequest {
 export interface ExportEnvironment extends Pick<ExportRenderOptions, 'pause' | 'readFont'> {
   files: ShellFiles;
   onStage?: (stage: ExportStage) => void;
-  /** The system print window, for when no browser can print the PDF. */
-  printInWindow?: (html: string) => Promise<void>;
 }
 
 const FILTERS = {
@@ -27,20 +25,6 @@ const FILTERS = {
   html: { name: 'HTML 文件', extensions: ['html'] },
   txt: { name: '文本文件', extensions: ['txt'] },
 };
-
-export const PRINT_WINDOW_FAILED = '无法打开打印窗口，请检查弹窗设置';
-
-/** Writes the page into a new window and starts printing it there. */
-export async function printInNewWindow(html: string): Promise<void> {
-  const printWindow = window.open('', '_blank');
-  if (!printWindow) throw new Error(PRINT_WINDOW_FAILED);
-  printWindow.document.write(html);
-  printWindow.document.close();
-  if (printWindow.document.readyState !== 'complete') {
-    await new Promise<void>((resolve) => printWindow.addEventListener('load', () => resolve(), { once: true }));
-  }
-  printWindow.print();
-}
 
 /** What the save dialog of an export proposes: the document's name with the format's extension, in its folder. */
 export function exportSaveOptions(document: OpenDocument | undefined, format: ExportFormat): SaveDialogOptions {
@@ -91,9 +75,11 @@ export async function exportDocument(request: ExportRequest, environment: Export
   } catch (error) {
     console.error('[ExportDialog] headless browser not available, falling back to print dialog:', error);
     try {
-      await (environment.printInWindow ?? printInNewWindow)(html);
+      // The system print dialog instead; the page opens no windows of its
+      // own, so the program prints it.
+      await printPage(html);
     } catch (fallback) {
-      // Both ways failed: the browser's reason is the one the user can act on.
+      // Both ways failed: the browser's reason comes first, it says what to install.
       const reason = error instanceof Error ? error.message : String(error);
       throw new Error(`${reason}\n${fallback instanceof Error ? fallback.message : String(fallback)}`);
     }

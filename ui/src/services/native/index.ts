@@ -23,4 +23,5 @@ export type {
   ConfirmOptions,
 } from './dialogs';
 export { readText, writeText } from './clipboard';
+export { printPage } from './printing';
 export { convertFileSrc, ASSET_URL_PREFIX } from './assetUrl';

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "lib/result.hpp"
+
+namespace inkpress::shell {
+
+// Prints a standalone HTML page (an export) through the system's print
+// dialog: the way to a PDF when no browser can print one. Calls block the
+// calling worker thread until the dialog is answered and the page printed;
+// implementations show the page and the dialog on the window's thread.
+class PagePrinter {
+ public:
+  virtual ~PagePrinter() = default;
+  // false when the user cancelled the dialog.
+  virtual Result<bool> print_page(const std::string& html) = 0;
+};
+
+}  // namespace inkpress::shell
