@@ -19,14 +19,20 @@ it('applies the theme and reads the recent files at once, then shows the frame a
   expect(document.documentElement.classList.contains('dark')).toBe(true);
   expect(useFileStore.getState().recentFiles.map((file) => file.path)).toEqual(['/a.md']);
   expect(app.query('[data-testid="splash"]')).not.toBeNull();
-  // The folder search follows its progress from the start; the frame's own subscription waits for the frame.
-  expect([...app.listeners.keys()]).toEqual(['search:progress']);
+  // The folder search and the assistant follow their events from the start; the frame's own subscriptions wait for the frame.
+  expect([...app.listeners.keys()].sort()).toEqual(['llm:chat-delta', 'search:progress']);
 
   act(() => vi.advanceTimersByTime(3799));
   expect(app.query('.app-frame')).toBeNull();
   act(() => vi.advanceTimersByTime(1));
   expect(app.query('[data-testid="splash"]')).toBeNull();
   expect(app.query('.app-frame')).not.toBeNull();
-  expect([...app.listeners.keys()].sort()).toEqual(['file-drop', 'office-export-progress', 'open-file-from-args', 'search:progress']);
+  expect([...app.listeners.keys()].sort()).toEqual([
+    'file-drop',
+    'llm:chat-delta',
+    'office-export-progress',
+    'open-file-from-args',
+    'search:progress',
+  ]);
   app.unmount();
 });

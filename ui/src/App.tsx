@@ -19,7 +19,8 @@ export function App({ services }: AppProps) {
     useSettingsStore.getState().initTheme();
     useFileStore.getState().initRecentFiles();
     void useOfficeStore.getState().checkAvailability();
-  }, []);
+    void services.apiKeys.load();
+  }, [services]);
 
   return (
     <AppServicesContext.Provider value={services}>

@@ -1,6 +1,10 @@
 import { createActionManager, type ActionManager } from './actions/actionManager';
 import { APP_ACTIONS } from './actions/appActions';
 import { createEditorCommands, type EditorCommands } from './actions/editing/editorCommands';
+import type { AiCommands } from './services/ai/aiTypes';
+import { createApiKeys, type ApiKeys } from './services/ai/apiKeys';
+import { createAssistant, type Assistant, type ReadDocument } from './services/ai/assistant';
+import { createReplyActions, storeSourceText, type ReplyActions } from './services/ai/replyActions';
 import { createDocumentService, type DocumentService } from './services/documentService';
 import { createFileService } from './services/fileService';
 import type { ScheduleFrame } from './services/frameCoalescer';
@@ -9,6 +13,8 @@ import type { ListenToShell } from './services/shellEvents';
 import type { ShellFiles } from './services/shellFiles';
 import type { ShellClipboard } from './services/shellClipboard';
 import type { ShellFolders } from './services/shellFolders';
+import { useAiSessionStore } from './stores/aiSessionStore';
+import { useAiStore } from './stores/aiStore';
 import { useEditorStore } from './stores/editorStore';
 import { useFileStore } from './stores/fileStore';
 import { useFrameStore } from './stores/frameStore';
@@ -21,8 +27,9 @@ export interface Shell {
   folders: ShellFolders;
   clipboard: ShellClipboard;
   search: SearchCommands;
+  ai: AiCommands;
   listen: ListenToShell;
-  /** When folder-search progress reaches the page; once per animation frame unless given. */
+  /** When folder-search progress and streamed replies reach the page; once per animation frame unless given. */
   scheduleFrame?: ScheduleFrame;
 }
 
@@ -38,7 +45,17 @@ export interface AppServices {
   clipboard: ShellClipboard;
   /** The folder search's store, bound to the shell's search commands. */
   search: SearchStoreApi;
+  /** The AI panel's conversation with the provider, its keys, and what it does with replies. */
+  assistant: Assistant;
+  apiKeys: ApiKeys;
+  replies: ReplyActions;
 }
+
+/** The active document's text and the selection, as the AI panel reads them. */
+const readEditorDocument: ReadDocument = () => {
+  const { files, activeFileId, selectedText } = useEditorStore.getState();
+  return { content: files.find((file) => file.id === activeFileId)?.content ?? null, selectedText };
+};
 
 /** Binds the document operations, the editing commands, the folder search and the actions to the page's stores and the given shell. */
 export function createAppServices(shell: Shell): AppServices {
@@ -56,9 +73,27 @@ export function createAppServices(shell: Shell): AppServices {
   });
   const commands = createEditorCommands({ editor: useEditorStore, files: shell.files });
   const actions = createActionManager(
-    { editor: useEditorStore, frame: useFrameStore, search, documents, commands, clipboard: shell.clipboard },
+    { editor: useEditorStore, frame: useFrameStore, search, documents, commands, clipboard: shell.clipboard, ai: useAiStore },
     APP_ACTIONS,
   );
+  const apiKeys = createApiKeys(useAiStore, shell.ai);
+  const assistant = createAssistant({
+    ai: useAiStore,
+    session: useAiSessionStore,
+    toasts: useToastStore,
+    commands: shell.ai,
+    keys: apiKeys,
+    listen: shell.listen,
+    readDocument: readEditorDocument,
+    scheduleFrame: shell.scheduleFrame,
+  });
+  const replies = createReplyActions({
+    editor: useEditorStore,
+    toasts: useToastStore,
+    clipboard: shell.clipboard,
+    source: storeSourceText(useEditorStore),
+    target: () => ({ kind: 'source' }),
+  });
   return {
     actions,
     documents,
@@ -68,5 +103,8 @@ export function createAppServices(shell: Shell): AppServices {
     folders: shell.folders,
     clipboard: shell.clipboard,
     search,
+    assistant,
+    apiKeys,
+    replies,
   };
 }

@@ -5,6 +5,7 @@ import 'highlight.js/styles/github.css';
 import './styles/index.css';
 import { App } from './App';
 import { createAppServices } from './appServices';
+import { nativeAiCommands } from './services/ai/nativeAiCommands';
 import {
   listenToNative,
   nativeClipboard,
@@ -18,6 +19,7 @@ const services = createAppServices({
   folders: nativeShellFolders,
   clipboard: nativeClipboard,
   search: nativeSearchCommands,
+  ai: nativeAiCommands,
   listen: listenToNative,
 });
 

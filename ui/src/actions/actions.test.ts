@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } fr
 import { createDocumentService } from '../services/documentService';
 import { createFakeShell } from '../services/fakeShell';
 import { createFileService } from '../services/fileService';
+import { createAiStore } from '../stores/aiStore';
 import { createEditorStore } from '../stores/editorStore';
 import { createFileStore } from '../stores/fileStore';
 import { createFrameStore } from '../stores/frameStore';
@@ -31,7 +32,7 @@ function setup() {
   });
   const search = createSearchStore({ commands: createFakeSearchCommands().commands, listen: () => () => {} });
   const commands = createEditorCommands({ editor, files: fake.shell });
-  const context = { editor, documents, frame: createFrameStore(), search, commands, clipboard: createFakeClipboard().clipboard };
+  const context = { editor, documents, frame: createFrameStore(), search, commands, clipboard: createFakeClipboard().clipboard, ai: createAiStore() };
   const manager = createActionManager(context, APP_ACTIONS);
   const zoomAfter = (start: number, ...steps: Parameters<typeof manager.run>[0][]) => {
     editor.getState().setZoom(start);

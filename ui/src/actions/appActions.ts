@@ -1,3 +1,4 @@
+import { aiActions } from './aiActions';
 import { clipboardActions } from './clipboardActions';
 import { documentActions } from './documentActions';
 import { editingActions, findActions } from './editingActions';
@@ -23,4 +24,5 @@ export const APP_ACTIONS: readonly Action[] = [
   ...helpActions,
   ...searchActions,
   ...exportActions,
+  ...aiActions,
 ];

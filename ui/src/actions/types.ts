@@ -1,6 +1,7 @@
 import type { StoreApi } from 'zustand';
 import type { DocumentService } from '../services/documentService';
 import type { ShellClipboard } from '../services/shellClipboard';
+import type { AiStore } from '../stores/aiStore';
 import type { EditorStore } from '../stores/editorStore';
 import type { FrameStore } from '../stores/frameStore';
 import type { SearchStore } from '../stores/searchStore';
@@ -84,6 +85,7 @@ export interface ActionContext {
   editor: StoreApi<EditorStore>;
   frame: StoreApi<FrameStore>;
   search: StoreApi<SearchStore>;
+  ai: StoreApi<AiStore>;
   documents: DocumentService;
   commands: EditorCommands;
   clipboard: ShellClipboard;

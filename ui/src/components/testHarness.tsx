@@ -3,12 +3,15 @@ import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { createAppServices, type AppServices } from '../appServices';
 import { createFakeShell } from '../services/fakeShell';
+import { useAiSessionStore } from '../stores/aiSessionStore';
+import { useAiStore } from '../stores/aiStore';
 import { useEditorStore } from '../stores/editorStore';
 import { useFileStore } from '../stores/fileStore';
 import { useFrameStore } from '../stores/frameStore';
 import { useOfficeStore } from '../stores/officeStore';
 import { useSettingsStore } from '../stores/settingsStore';
 import { useToastStore } from '../stores/toastStore';
+import { createFakeAiCommands } from '../testing/fakeAiCommands';
 import { createFakeClipboard } from '../testing/fakeClipboard';
 import { createFakeFolders } from '../testing/fakeFolders';
 import { createFakeSearchCommands } from '../testing/fakeSearchCommands';
@@ -43,6 +46,8 @@ export function renderWithServices(
   reset(useOfficeStore);
   reset(useSettingsStore);
   reset(useToastStore);
+  reset(useAiStore);
+  reset(useAiSessionStore);
   prepare();
   document.body.innerHTML = '<div id="root"></div><div id="portal-root"></div>';
 
@@ -51,18 +56,22 @@ export function renderWithServices(
   const search = createFakeSearchCommands();
   const frames = createManualFrames();
   const clipboard = createFakeClipboard();
+  const ai = createFakeAiCommands();
   const listeners = new Map<string, (payload: unknown) => void>();
   const services = createAppServices({
     files: fake.shell,
     folders: folders.folders,
     clipboard: clipboard.clipboard,
     search: search.commands,
+    ai: ai.commands,
     scheduleFrame: frames.schedule,
     listen: (event, handler) => {
       listeners.set(event, handler);
       return () => listeners.delete(event);
     },
   });
+
+  ai.deliverTo((payload) => act(async () => listeners.get('llm:chat-delta')?.(payload)));
 
   const root: Root = createRoot(document.getElementById('root')!);
   const content = typeof ui === 'function' ? ui(services) : ui;
@@ -75,6 +84,7 @@ export function renderWithServices(
     search,
     frames,
     clipboard,
+    ai,
     services,
     listeners,
     query,

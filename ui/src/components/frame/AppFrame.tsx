@@ -3,9 +3,11 @@ import { startAutoSave } from '../../actions/autoSave';
 import { KEY_BINDINGS } from '../../actions/keyBindings';
 import { createKeyHandler } from '../../actions/keyHandler';
 import { followOutline } from '../../actions/outlineFollower';
+import { useAiStore } from '../../stores/aiStore';
 import { useEditorStore } from '../../stores/editorStore';
 import { useFrameStore } from '../../stores/frameStore';
 import { useSettingsStore } from '../../stores/settingsStore';
+import { AiPanel } from '../ai/AiPanel';
 import { useAppServices, useSearchStore } from '../AppServicesContext';
 import { EditorArea } from '../editor/EditorArea';
 import { ExportDialogs } from '../export/ExportDialogs';
@@ -37,6 +39,7 @@ export function AppFrame() {
   const searchVisible = useSearchStore((state) => state.panelVisible);
   const findPanel = useFrameStore((state) => state.findPanel);
   const hasDocument = useEditorStore((state) => state.activeFileId !== null);
+  const aiVisible = useAiStore((state) => state.panelVisible);
   const { setHelpVisible, setAboutVisible, setFindPanel } = useFrameStore.getState();
 
   useEffect(() => {
@@ -71,6 +74,7 @@ export function AppFrame() {
         <OfficeDropZone>
           <EditorArea />
         </OfficeDropZone>
+        {aiVisible && !focusMode && <AiPanel />}
       </div>
       {searchVisible && !focusMode && <SearchInFiles />}
       {!focusMode && <StatusBar />}

@@ -1,6 +1,7 @@
 import { useRef } from 'react';
 import { SHORTCUTS, formatChord } from '../../actions/shortcuts';
 import type { ActionName } from '../../actions/types';
+import { useAiStore } from '../../stores/aiStore';
 import { useEditorStore, type ViewMode } from '../../stores/editorStore';
 import { useFrameStore, type MenuName } from '../../stores/frameStore';
 import { useRunAction } from '../AppServicesContext';
@@ -28,6 +29,7 @@ export function Toolbar() {
   const sidebarVisible = useEditorStore((state) => state.sidebarVisible);
   const zoom = useEditorStore((state) => state.zoom);
   const viewMode = useEditorStore((state) => state.viewMode);
+  const aiVisible = useAiStore((state) => state.panelVisible);
   const openMenu = useFrameStore((state) => state.openMenu);
   const toggleMenu = useFrameStore((state) => state.toggleMenu);
   const closeMenu = useFrameStore((state) => state.closeMenu);
@@ -63,7 +65,7 @@ export function Toolbar() {
       <ToolbarButton title={withChord('切换侧边栏', SHORTCUTS.TOGGLE_SIDEBAR)} active={sidebarVisible} onPress={() => run('toggleSidebar')}>
         ☰
       </ToolbarButton>
-      <ToolbarButton title="AI 助手" onPress={() => run('toggleAiPanel')}>
+      <ToolbarButton title="AI 助手" filled={aiVisible} onPress={() => run('toggleAiPanel')}>
         🤖
       </ToolbarButton>
 

@@ -1,4 +1,5 @@
 import type { MouseEvent as ReactMouseEvent } from 'react';
+import { followPointerDrag } from '../pointerDrag';
 
 export const DEFAULT_PANEL_HEIGHT = 300;
 export const MIN_PANEL_HEIGHT = 120;
@@ -21,19 +22,9 @@ export function PanelResizeHandle({ height, onResize }: PanelResizeHandleProps) 
     if (event.button !== 0) return;
     event.preventDefault();
     const startY = event.clientY;
-    const { style } = document.body;
-    const saved = { cursor: style.cursor, userSelect: style.userSelect };
-    style.cursor = 'row-resize';
-    style.userSelect = 'none';
-    const move = (moved: MouseEvent) => onResize(draggedHeight(height, startY, moved.clientY, window.innerHeight));
-    const stop = () => {
-      style.cursor = saved.cursor;
-      style.userSelect = saved.userSelect;
-      window.removeEventListener('mousemove', move);
-      window.removeEventListener('mouseup', stop);
-    };
-    window.addEventListener('mousemove', move);
-    window.addEventListener('mouseup', stop);
+    followPointerDrag('row-resize', (moved) =>
+      onResize(draggedHeight(height, startY, moved.clientY, window.innerHeight)),
+    );
   }
 
   return (

@@ -1,0 +1,3 @@
+import type { Action } from './types';
+
+export const aiActions: Action[] = [{ name: 'toggleAiPanel', perform: ({ ai }) => ai.getState().togglePanel() }];

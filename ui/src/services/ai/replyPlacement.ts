@@ -1,0 +1,78 @@
+// Where a reply goes in the document: in place of the selection, or on new
+// lines below the line (or block) where the selection ends. The text rules
+// work on the Markdown of the source view; the page rules on the rich
+// view's editable element.
+import type { TextRange } from '../../stores/editorStore';
+
+/** The text with the range replaced by the reply, and the caret just after the reply. */
+export function replaceRange(content: string, range: TextRange, reply: string): { text: string; caret: number } {
+  return {
+    text: content.slice(0, range.start) + reply + content.slice(range.end),
+    caret: range.start + reply.length,
+  };
+}
+
+/**
+ * The text with the reply on lines of its own after the line holding
+ * `end`: it goes at the first line feed at or after `end` (or the end of
+ * the text), with a line feed on each side unless one is there already.
+ */
+export function insertBelow(content: string, end: number, reply: string): string {
+  const lineEnd = content.indexOf('\n', end);
+  const point = lineEnd === -1 ? content.length : lineEnd;
+  const before = content.slice(0, point);
+  const rest = content.slice(point);
+  return `${before}${before.endsWith('\n') ? '' : '\n'}${reply}${rest.startsWith('\n') ? '' : '\n'}${rest}`;
+}
+
+/** The elements a reply is inserted after in the rich view. */
+const BLOCK_TAGS = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'LI', 'BLOCKQUOTE', 'PRE']);
+
+/** The page's selection when it lies inside `root`, else null. */
+export function selectionInside(root: HTMLElement, selection: Selection | null): Range | null {
+  if (!selection || selection.rangeCount === 0) return null;
+  const range = selection.getRangeAt(0);
+  return root.contains(range.startContainer) && root.contains(range.endContainer) ? range : null;
+}
+
+function nodesOf(html: string, document: Document): DocumentFragment {
+  const template = document.createElement('template');
+  template.innerHTML = html;
+  return template.content;
+}
+
+/** Puts the HTML in place of the range's contents, the caret after it. */
+export function replaceRichRange(range: Range, html: string, selection: Selection): void {
+  const document = range.startContainer.ownerDocument!;
+  const nodes = nodesOf(html, document);
+  const last = nodes.lastChild;
+  range.deleteContents();
+  range.insertNode(nodes);
+  if (last) {
+    const caret = document.createRange();
+    caret.setStartAfter(last);
+    caret.collapse(true);
+    selection.removeAllRanges();
+    selection.addRange(caret);
+  }
+}
+
+/**
+ * Inserts the HTML after the block that holds the end of the range, after a
+ * line break when that block has something after it; at the end of `root`,
+ * after a line break, when no block holds it.
+ */
+export function insertAfterRichBlock(root: HTMLElement, range: Range, html: string): void {
+  const document = root.ownerDocument;
+  const nodes = nodesOf(html, document);
+  let block: Node | null = range.endContainer;
+  while (block && block !== root && !(block instanceof Element && BLOCK_TAGS.has(block.tagName))) block = block.parentNode;
+  if (block && block !== root) {
+    const parent = block.parentNode!;
+    const next = block.nextSibling;
+    if (next) parent.insertBefore(document.createElement('br'), next);
+    parent.insertBefore(nodes, next);
+  } else {
+    root.append(document.createElement('br'), nodes);
+  }
+}
