@@ -41,10 +41,19 @@ function nodesOf(html: string, document: Document): DocumentFragment {
   return template.content;
 }
 
+/** A reply of one paragraph as its inline content, so that it joins the text around the selection; anything else whole. */
+function inlineIfOneParagraph(nodes: DocumentFragment): DocumentFragment {
+  const elements = [...nodes.childNodes].filter((node) => !(node instanceof Text && node.data.trim() === ''));
+  if (elements.length !== 1 || !(elements[0] instanceof Element) || elements[0].tagName !== 'P') return nodes;
+  const inline = nodes.ownerDocument.createDocumentFragment();
+  inline.append(...elements[0].childNodes);
+  return inline;
+}
+
 /** Puts the HTML in place of the range's contents, the caret after it. */
 export function replaceRichRange(range: Range, html: string, selection: Selection): void {
   const document = range.startContainer.ownerDocument!;
-  const nodes = nodesOf(html, document);
+  const nodes = inlineIfOneParagraph(nodesOf(html, document));
   const last = nodes.lastChild;
   range.deleteContents();
   range.insertNode(nodes);
