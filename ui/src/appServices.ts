@@ -4,7 +4,7 @@ import { createEditorCommands, type EditorCommands } from './actions/editing/edi
 import type { AiCommands } from './services/ai/aiTypes';
 import { createApiKeys, type ApiKeys } from './services/ai/apiKeys';
 import { createAssistant, type Assistant, type ReadDocument } from './services/ai/assistant';
-import { createReplyActions, storeSourceText, type ReplyActions } from './services/ai/replyActions';
+import { createReplyActions, replyTargetOf, type ReplyActions } from './services/ai/replyActions';
 import { createDocumentService, type DocumentService } from './services/documentService';
 import { createFileService } from './services/fileService';
 import type { ScheduleFrame } from './services/frameCoalescer';
@@ -51,11 +51,13 @@ export interface AppServices {
   replies: ReplyActions;
 }
 
-/** The active document's text and the selection, as the AI panel reads them. */
-const readEditorDocument: ReadDocument = () => {
-  const { files, activeFileId, selectedText } = useEditorStore.getState();
-  return { content: files.find((file) => file.id === activeFileId)?.content ?? null, selectedText };
-};
+/** The active document's text as shown (typing not yet pushed included) and the selection, as the AI panel reads them. */
+const editorDocument =
+  (commands: EditorCommands): ReadDocument =>
+  () => {
+    const { activeFileId, selectedText } = useEditorStore.getState();
+    return { content: activeFileId === null ? null : commands.getContent(), selectedText };
+  };
 
 /** Binds the document operations, the editing commands, the folder search and the actions to the page's stores and the given shell. */
 export function createAppServices(shell: Shell): AppServices {
@@ -84,15 +86,15 @@ export function createAppServices(shell: Shell): AppServices {
     commands: shell.ai,
     keys: apiKeys,
     listen: shell.listen,
-    readDocument: readEditorDocument,
+    readDocument: editorDocument(commands),
     scheduleFrame: shell.scheduleFrame,
   });
   const replies = createReplyActions({
     editor: useEditorStore,
     toasts: useToastStore,
     clipboard: shell.clipboard,
-    source: storeSourceText(useEditorStore),
-    target: () => ({ kind: 'source' }),
+    source: commands,
+    target: replyTargetOf(commands),
   });
   return {
     actions,

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 import { createFakeShell } from '../services/fakeShell';
+import { createAiStore } from '../stores/aiStore';
 import { createEditorStore, type OpenDocument } from '../stores/editorStore';
 import { createFrameStore } from '../stores/frameStore';
 import { createSearchStore } from '../stores/searchStore';
@@ -35,7 +36,7 @@ function setup(content: string, selection: [number, number]) {
   field.select(...selection);
   const clipboard = createFakeClipboard();
   const search = createSearchStore({ commands: createFakeSearchCommands().commands, listen: () => () => {} });
-  const context = { editor, frame: createFrameStore(), search, documents: {} as DocumentService, commands, clipboard: clipboard.clipboard };
+  const context = { editor, frame: createFrameStore(), search, documents: {} as DocumentService, commands, clipboard: clipboard.clipboard, ai: createAiStore() };
   const manager = createActionManager(context, clipboardActions);
   /** Runs an entry and waits until it has written its last console line. */
   const choose = async (name: 'cut' | 'copy' | 'paste') => {

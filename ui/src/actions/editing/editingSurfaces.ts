@@ -62,6 +62,10 @@ export interface RichEditor {
   indentList(): void;
   insertParagraphAbove(): void;
   insertParagraphBelow(): void;
+  /** The editable element, for changes made from outside the view (a reply of the AI panel put in). */
+  readonly element: HTMLElement;
+  /** Runs `change` on the element, then the document takes the element's Markdown at once, one undo step. */
+  changePage(change: () => void): void;
   /** A picture chosen by the user, read and encoded as a data URL. */
   insertImage(dataUrl: string, fileName: string): void;
   /** Selects the `index`-th occurrence of `query` in the view's own text and scrolls to it. */

@@ -163,6 +163,12 @@ export function createEditorCommands({ editor, files }: EditorCommandsDependenci
       return field ? field.text() : (activeDocument()?.content ?? '');
     },
 
+    /**
+     * Rebuilds the active document's source text and selection with `rule`,
+     * one undo step, shown in the source field when there is one.
+     */
+    changeSourceText: applyRule,
+
     setContent(text: string, caret?: CaretChange): void {
       const document = activeDocument();
       if (document) pushText(document.id, text, caret);

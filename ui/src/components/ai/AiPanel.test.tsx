@@ -5,7 +5,18 @@ import { useEditorStore } from '../../stores/editorStore';
 import { useToastStore } from '../../stores/toastStore';
 import { FAKE_PROVIDERS } from '../../testing/fakeAiCommands';
 import { AppFrame } from '../frame/AppFrame';
-import { buttonByText, click, inAct, mouseDown, pressKey, renderWithServices, settle, typeInto } from '../testHarness';
+import {
+  buttonByText,
+  click,
+  inAct,
+  mouseDown,
+  pressKey,
+  renderWithServices,
+  selectInSource,
+  settle,
+  sourceText,
+  typeInto,
+} from '../testHarness';
 import { draggedPanelWidth } from './AiPanelSplitter';
 
 let consoleError: MockInstance<typeof console.error>;
@@ -47,23 +58,11 @@ const panel = () => view.query('.ai-panel');
 const panelButton = (text: string) => buttonByText(text, panel()!);
 const byTitle = (title: string) => view.query<HTMLButtonElement>(`[title="${title}"]`);
 const prompt = () => view.query<HTMLTextAreaElement>('.ai-input-field')!;
-const editorField = () => view.query<HTMLTextAreaElement>('.plain-editor-text')!;
 const bubbles = () => [...document.querySelectorAll('.ai-message')].map((bubble) => [
   bubble.querySelector('.ai-avatar')!.textContent,
   bubble.querySelector('.ai-message-text')?.textContent ?? '',
 ]);
 const toasts = () => useToastStore.getState().toasts.map(({ message, type }) => [message, type]);
-
-/** Selects part of the document, as the source field tells the store. */
-function selectInEditor(start: number, end: number) {
-  inAct(() => {
-    const { files, activeFileId, setSelectedText, setSelectionRange, setCursorPosition } = useEditorStore.getState();
-    const text = files.find((file) => file.id === activeFileId)!.content;
-    setCursorPosition({ start, end });
-    setSelectedText(text.slice(start, end));
-    setSelectionRange(start === end ? null : { start, end });
-  });
-}
 
 async function replyWith(text: string) {
   await settle();
@@ -117,7 +116,7 @@ describe('showing the panel', () => {
 
   it('shows the selection chip, whose clear button makes operations use the whole document again', async () => {
     await renderPanel();
-    selectInEditor(9, 19);
+    selectInSource(9, 19);
     expect(view.text('.ai-selection-chip')).toBe('📌 已选中 10 个字符');
     click(byTitle('清除选中范围，恢复全文操作')!);
     expect(view.query('.ai-selection-chip')).toBeNull();
@@ -128,7 +127,7 @@ describe('showing the panel', () => {
 describe('a request from the panel', () => {
   it('runs a preset on the selection, shows the reply growing, and stops it', async () => {
     await renderPanel();
-    selectInEditor(9, 19);
+    selectInSource(9, 19);
     click(panelButton('📋 总结'));
     await settle();
     expect(view.ai.lastStream().request.messages[0].content).toContain('以下是文档中选中的文本（10 个字符）：\n\n---\nfirst line\n---');
@@ -221,15 +220,15 @@ describe('the buttons under a reply', () => {
     await settle();
     expect(view.clipboard.written).toEqual(['NEW']);
 
-    selectInEditor(9, 14);
+    selectInSource(9, 14);
     click(panelButton('🔄 替换'));
-    expect(editorField().value).toBe('# Notes\n\nNEW line\nsecond line');
+    expect(sourceText()).toBe('# Notes\n\nNEW line\nsecond line');
     click(panelButton('⬇ 插入'));
     expect(toasts().at(-1)).toEqual(['请先在文档中选中文本，以确定插入位置', 'info']);
 
-    selectInEditor(9, 10);
+    selectInSource(9, 10);
     click(panelButton('⬇ 插入'));
-    expect(editorField().value).toBe('# Notes\n\nNEW line\nNEW\nsecond line');
+    expect(sourceText()).toBe('# Notes\n\nNEW line\nNEW\nsecond line');
     expect(toasts().map(([message]) => message)).toEqual([
       '已复制到剪贴板',
       '已替换选中文本',
@@ -312,7 +311,7 @@ describe('the conversation menu', () => {
     click(deletes()[0]);
     expect(rows()).toEqual(['新对话 0 条']);
     expect(deletes()).toHaveLength(0);
-    mouseDown(editorField());
+    mouseDown(view.query('.source-view')!);
     expect(view.query('.ai-conversation-list')).toBeNull();
   });
 });

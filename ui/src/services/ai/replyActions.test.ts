@@ -1,8 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
+import { createEditorCommands } from '../../actions/editing/editorCommands';
 import { createEditorStore, type OpenDocument } from '../../stores/editorStore';
 import { createToastStore } from '../../stores/toastStore';
 import { createFakeClipboard } from '../../testing/fakeClipboard';
-import { createReplyActions, storeSourceText, type ReplyTarget } from './replyActions';
+import { createFakeSourceField } from '../../testing/fakeSourceField';
+import { createFakeShell } from '../fakeShell';
+import { createReplyActions, type ReplyTarget } from './replyActions';
 
 let consoleError: MockInstance<typeof console.error>;
 beforeEach(() => {
@@ -29,14 +32,15 @@ function setup(content: string | null, target: ReplyTarget = { kind: 'source' })
   if (content !== null) editor.getState().addFile(doc(content));
   const toasts = createToastStore();
   const clipboard = createFakeClipboard();
-  const replies = createReplyActions({ editor, toasts, clipboard: clipboard.clipboard, source: storeSourceText(editor), target: () => target });
+  const commands = createEditorCommands({ editor, files: createFakeShell().shell });
+  const replies = createReplyActions({ editor, toasts, clipboard: clipboard.clipboard, source: commands, target: () => target });
   const select = (start: number, end: number) => {
     const text = editor.getState().files[0].content;
-    editor.getState().setSelectionRange(start === end ? null : { start, end });
-    editor.getState().setSelectedText(text.slice(start, end));
+    editor.getState().setSelection({ start, end }, text.slice(start, end));
   };
   return {
     editor,
+    commands,
     replies,
     clipboard,
     select,
@@ -80,6 +84,21 @@ describe('replace and insert in the source text', () => {
     expect(t.toasts()).toEqual([['已插入到选中文本下方', 'success']]);
   });
 
+  it('works on the source field as shown, typing not yet pushed included, and shows the result there', () => {
+    const t = setup('# Title\nbody');
+    const source = createFakeSourceField(t.commands, t.editor, 'd1');
+    source.select(8, 12);
+    source.type('new body');
+    source.select(8, 11);
+    t.replies.replace('NEW');
+    expect(t.content()).toBe('# Title\nNEW body');
+    expect(source.field.text()).toBe('# Title\nNEW body');
+    expect(source.field.selection()).toEqual({ start: 11, end: 11 });
+    t.editor.getState().undo();
+    expect(t.content()).toBe('# Title\nnew body');
+    source.remove();
+  });
+
   it.each([
     ['replace', '请先在文档中选中要替换的文本'],
     ['insert', '请先在文档中选中文本，以确定插入位置'],
@@ -101,7 +120,7 @@ describe('replace and insert in the rich view', () => {
     document.body.innerHTML = `<p id="outside">outside</p><div contenteditable="true">${html}</div>`;
     const element = document.querySelector<HTMLElement>('[contenteditable]')!;
     const changed = vi.fn();
-    const t = setup('# doc', { kind: 'rich', element, contentChanged: changed });
+    const t = setup('# doc', { kind: 'rich', element, change: (edit) => { edit(); changed(); } });
     const selection = window.getSelection()!;
     selection.removeAllRanges();
     const range = select(element);
@@ -154,7 +173,7 @@ describe('replace and insert in the rich view', () => {
   });
 
   it('says the editor is unavailable when its element is missing', () => {
-    const t = setup('# doc', { kind: 'rich', element: null, contentChanged: vi.fn() });
+    const t = setup('# doc', { kind: 'rich', element: null, change: vi.fn() });
     t.replies.replace('x');
     t.replies.insert('x');
     expect(t.toasts()).toEqual([

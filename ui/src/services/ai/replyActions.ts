@@ -1,48 +1,38 @@
 import type { StoreApi } from 'zustand';
-import type { EditorStore, OpenDocument, TextRange } from '../../stores/editorStore';
+import type { EditorCommands } from '../../actions/editing/editorCommands';
+import type { EditorStore, OpenDocument } from '../../stores/editorStore';
 import type { ToastStore } from '../../stores/toastStore';
 import { parseMarkdown } from '../markdown/markdownService';
 import { sanitizeRenderedHtml } from '../markdown/sanitize';
 import type { ShellClipboard } from '../shellClipboard';
 import { insertAfterRichBlock, insertBelow, replaceRange, replaceRichRange, selectionInside } from './replyPlacement';
 
-/** The active document's Markdown as the source view holds it. */
-export interface SourceText {
-  /** The text as shown now, typing not yet pushed included. */
-  read(document: OpenDocument): string;
-  /** Gives the document a new text as one undo step, with the selection put at `selection`. */
-  write(document: OpenDocument, text: string, selection: TextRange): void;
-}
-
 /**
  * The view a reply goes into: the Markdown text, or the rich view's editable
- * element with the operation that hands its changed content to the document.
+ * element with the operation that changes it and hands its Markdown to the
+ * document.
  */
 export type ReplyTarget =
   | { kind: 'source' }
-  | { kind: 'rich'; element: HTMLElement | null; contentChanged: () => void };
+  | { kind: 'rich'; element: HTMLElement | null; change: (edit: () => void) => void };
+
+/** The rich view when the editing commands act on it, else the source text. */
+export function replyTargetOf(commands: Pick<EditorCommands, 'surface'>): () => ReplyTarget {
+  return () => {
+    const current = commands.surface();
+    if (current?.kind !== 'rich') return { kind: 'source' };
+    return { kind: 'rich', element: current.element, change: (edit) => current.changePage(edit) };
+  };
+}
 
 export interface ReplyActionsDependencies {
   editor: StoreApi<EditorStore>;
   toasts: StoreApi<ToastStore>;
   clipboard: ShellClipboard;
-  source: SourceText;
+  /** Changes the source text (typing not yet pushed included) as one undo step. */
+  source: Pick<EditorCommands, 'changeSourceText'>;
   target: () => ReplyTarget;
   pageSelection?: () => Selection | null;
-}
-
-/** The Markdown text of the store's documents, for when no source field holds typing of its own. */
-export function storeSourceText(editor: StoreApi<EditorStore>): SourceText {
-  return {
-    read: (document) => document.content,
-    write(document, text, selection) {
-      const state = editor.getState();
-      state.updateFileContent(document.id, text);
-      state.setCursorPosition(selection);
-      state.setSelectedText(text.slice(selection.start, selection.end));
-      state.setSelectionRange(selection.start === selection.end ? null : selection);
-    },
-  };
 }
 
 const NO_DOCUMENT = '请先打开一个文档';
@@ -85,8 +75,8 @@ export function createReplyActions({
       toast(emptySelectionMessage, 'info');
       return 'refused';
     }
-    change(view.element, range, selection!);
-    view.contentChanged();
+    const element = view.element;
+    view.change(() => change(element, range, selection!));
     return 'done';
   }
 
@@ -114,13 +104,14 @@ export function createReplyActions({
       );
       if (rich === 'refused') return;
       if (rich === 'not-rich') {
-        const { selectionRange } = editor.getState();
-        if (!selectionRange) {
+        if (!editor.getState().selectionRange) {
           toast(message, 'info');
           return;
         }
-        const { text, caret } = replaceRange(source.read(document), selectionRange, reply);
-        source.write(document, text, { start: caret, end: caret });
+        source.changeSourceText(({ text, selection }) => {
+          const replaced = replaceRange(text, selection, reply);
+          return { text: replaced.text, selection: { start: replaced.caret, end: replaced.caret } };
+        });
       }
       editor.getState().setSelectedText('');
       toast('已替换选中文本', 'success');
@@ -139,12 +130,11 @@ export function createReplyActions({
       );
       if (rich === 'refused') return;
       if (rich === 'not-rich') {
-        const { selectionRange } = editor.getState();
-        if (!selectionRange) {
+        if (!editor.getState().selectionRange) {
           toast(message, 'info');
           return;
         }
-        source.write(document, insertBelow(source.read(document), selectionRange.end, reply), selectionRange);
+        source.changeSourceText(({ text, selection }) => ({ text: insertBelow(text, selection.end, reply), selection }));
       }
       toast('已插入到选中文本下方', 'success');
     },
