@@ -131,7 +131,7 @@ test('a document with a formula, code, a table and a picture exports to PDF, HTM
     await waitFor(driver, async () => dialogAnswersLeft() === 0, 'the export did not ask where to save', 30000);
     queueDialogAnswers(printed);
     await waitFor(driver, dialogGone(driver), 'the print did not finish', 120000);
-    assert.deepEqual(dialogsAsked().at(-1), { dialog: 'save', title: '打印', filters: [{ name: 'PDF 文件', extensions: ['pdf'] }], defaultPath: null });
+    assert.deepEqual(dialogsAsked().at(-1), { dialog: 'save', title: '打印', filters: [{ name: 'PDF 文件', extensions: ['pdf'] }], defaultPath: unwritable });
     assert.equal(existsSync(unwritable), false);
 
     const words = execFileSync('pdftotext', ['-layout', printed, '-'], { encoding: 'utf8' });

@@ -52,12 +52,14 @@ class FakeClipboard final : public Clipboard {
 // Answers as the test says and keeps the pages it was given.
 class FakePrinter final : public PagePrinter {
  public:
-  Result<bool> print_page(const std::string& html) override {
+  Result<bool> print_page(const std::string& html, const std::optional<std::string>& pdf_file) override {
     pages.push_back(html);
+    pdf_files.push_back(pdf_file);
     return answer;
   }
   Result<bool> answer = true;
   std::vector<std::string> pages;
+  std::vector<std::optional<std::string>> pdf_files;
 };
 
 class ShellCommandsTest : public ::testing::Test {
@@ -189,7 +191,7 @@ TEST_F(ShellCommandsTest, ClipboardTextGoesBothWays) {
 }
 
 TEST_F(ShellCommandsTest, PrintingAnswersWhetherThePageWasPrinted) {
-  EXPECT_EQ(*call("shell:print_page", {{"html", "<p>一</p>"}}), Json(true));
+  EXPECT_EQ(*call("shell:print_page", {{"html", "<p>一</p>"}, {"pdfPath", "/out/一.pdf"}}), Json(true));
   printer.answer = false;
   EXPECT_EQ(*call("shell:print_page", {{"html", "<p>二</p>"}}), Json(false));
   printer.answer = fail("打印失败: no printer");
@@ -197,6 +199,7 @@ TEST_F(ShellCommandsTest, PrintingAnswersWhetherThePageWasPrinted) {
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), "打印失败: no printer");
   EXPECT_EQ(printer.pages, (std::vector<std::string>{"<p>一</p>", "<p>二</p>", "<p>三</p>"}));
+  EXPECT_EQ(printer.pdf_files, (std::vector<std::optional<std::string>>{"/out/一.pdf", std::nullopt, std::nullopt}));
 }
 
 TEST_F(ShellCommandsTest, ListeningHandsOverHeldEvents) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "lib/result.hpp"
@@ -13,8 +14,9 @@ namespace inkpress::shell {
 class PagePrinter {
  public:
   virtual ~PagePrinter() = default;
-  // false when the user cancelled the dialog.
-  virtual Result<bool> print_page(const std::string& html) = 0;
+  // `pdf_file`: the dialog proposes printing to this PDF file. false when
+  // the user cancelled the dialog.
+  virtual Result<bool> print_page(const std::string& html, const std::optional<std::string>& pdf_file) = 0;
 };
 
 }  // namespace inkpress::shell

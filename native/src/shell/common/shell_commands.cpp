@@ -128,8 +128,10 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
                            events.subscribe(event);
                            return Json(nullptr);
                          }),
-      bound<std::string>("shell:print_page", {"html"},
-                         [&printer](std::string html) { return as_json(printer.print_page(html)); }),
+      bound<std::string, Text>("shell:print_page", {"html", "pdfPath"},
+                               [&printer](std::string html, Text pdf_path) {
+                                 return as_json(printer.print_page(html, pdf_path));
+                               }),
   };
 }
 

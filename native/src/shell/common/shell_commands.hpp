@@ -31,7 +31,7 @@ struct ShellFacilities {
 //   shell:clipboard_read                                             -> text | null
 //   shell:clipboard_write text                                       -> null
 //   shell:listen          event                                      -> null (held events follow)
-//   shell:print_page      html                                       -> printed (false: cancelled)
+//   shell:print_page      html, pdfPath?                             -> printed (false: cancelled)
 //
 // Filters are {name, extensions}; kind is "info", "warning" or "error";
 // buttons "ok", "okCancel" or "yesNo". A name saved without an extension gets

@@ -17,7 +17,8 @@ using Answer = std::function<void(Result<bool>)>;
 // lives until the printing has ended.
 struct PrintJob {
   GtkWindow* parent = nullptr;
-  std::optional<std::string> pdf_file;  // print there without a dialog
+  std::optional<std::string> pdf_file;  // where the dialog proposes printing to
+  bool ask = true;                      // false: print to `pdf_file` without a dialog
   Answer answer;
   GtkWidget* holder = nullptr;
   WebKitWebView* view = nullptr;
@@ -52,8 +53,8 @@ void print_loaded_page(PrintJob& job) {
                      static_cast<PrintJob*>(data)->finish(fail(std::string("打印失败: ") + error->message));
                    }),
                    &job);
-  if (job.pdf_file) {
-    webkit_print_operation_set_print_settings(operation, settings_to_file(*job.pdf_file).get());
+  if (job.pdf_file) webkit_print_operation_set_print_settings(operation, settings_to_file(*job.pdf_file).get());
+  if (!job.ask) {
     webkit_print_operation_print(operation);
     return;
   }
@@ -62,10 +63,12 @@ void print_loaded_page(PrintJob& job) {
     job.finish(false);
 }
 
-void start_printing(GtkWindow* parent, const std::string& html, std::optional<std::string> pdf_file, Answer answer) {
+void start_printing(GtkWindow* parent, const std::string& html, std::optional<std::string> pdf_file, bool ask,
+                    Answer answer) {
   auto* job = new PrintJob;
   job->parent = parent;
   job->pdf_file = std::move(pdf_file);
+  job->ask = ask;
   job->answer = std::move(answer);
   // Its own context keeps nothing: no storage shared with the program's page.
   GPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
@@ -97,16 +100,17 @@ void start_printing(GtkWindow* parent, const std::string& html, std::optional<st
 
 }  // namespace
 
-Result<bool> WebPagePrinter::print_page(const std::string& html) {
-  std::optional<std::string> pdf_file;
+Result<bool> WebPagePrinter::print_page(const std::string& html, const std::optional<std::string>& pdf_file) {
+  std::optional<std::string> destination = pdf_file;
   if (scripted_) {
-    auto chosen = scripted_->save_file({"打印", {{"PDF 文件", {"pdf"}}}, std::nullopt});
+    auto chosen = scripted_->save_file({"打印", {{"PDF 文件", {"pdf"}}}, pdf_file});
     if (!chosen) return chosen.failure();
     if (!*chosen) return false;
-    pdf_file = (*chosen)->path;
+    destination = (*chosen)->path;
   }
-  return wait_on_main<Result<bool>>([this, html, pdf_file](Answer answer) {
-    start_printing(parent_, html, pdf_file, std::move(answer));
+  const bool ask = scripted_ == nullptr;
+  return wait_on_main<Result<bool>>([this, html, destination, ask](Answer answer) {
+    start_printing(parent_, html, destination, ask, std::move(answer));
   });
 }
 

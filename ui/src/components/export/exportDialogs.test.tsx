@@ -206,11 +206,11 @@ describe('the export dialog', () => {
   });
 
   it('falls back to the system print dialog when the browser cannot print', async () => {
-    let printed = '';
+    let printed: Record<string, unknown> = {};
     start({
       handlers: {
         html_to_pdf: () => Promise.reject('未找到 Chrome 或 Edge 浏览器。请在系统打印对话框中选择「另存为 PDF」'),
-        'shell:print_page': (args) => ((printed = String(args.html)), true),
+        'shell:print_page': (args) => ((printed = args), true),
       },
     });
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -219,7 +219,8 @@ describe('the export dialog', () => {
     frame.fake.answerDialogs('/out/notes.pdf');
     click(buttonByText('导出'));
     await eventually(() => expect(dialogTitle()).toBeNull());
-    expect(printed).toMatch(/^<!DOCTYPE html>[\s\S]*Notes<\/h1>/);
+    expect(printed.html).toMatch(/^<!DOCTYPE html>[\s\S]*Notes<\/h1>/);
+    expect(printed.pdfPath).toBe('/out/notes.pdf');
     expect(logged.mock.calls[0][0]).toBe('[ExportDialog] headless browser not available, falling back to print dialog:');
   });
 

@@ -75,9 +75,9 @@ export async function exportDocument(request: ExportRequest, environment: Export
   } catch (error) {
     console.error('[ExportDialog] headless browser not available, falling back to print dialog:', error);
     try {
-      // The system print dialog instead; the page opens no windows of its
-      // own, so the program prints it.
-      await printPage(html);
+      // The system print dialog instead, proposing the file asked for; the
+      // page opens no windows of its own, so the program prints it.
+      await printPage(html, path);
     } catch (fallback) {
       // Both ways failed: the browser's reason comes first, it says what to install.
       const reason = error instanceof Error ? error.message : String(error);
