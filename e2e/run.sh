@@ -16,6 +16,14 @@ if [[ -z ${INKPRESS_E2E_ON_XVFB:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$0" "$program"
 fi
 
+# API keys go to the system keyring: the program gets a keyring of its own on
+# a private session bus, never the user's; it lasts for the whole run, so a
+# key outlives a restart of the program.
+if [[ -z ${INKPRESS_E2E_KEYRING:-} ]]; then
+  export INKPRESS_E2E_KEYRING=1
+  exec bash "$here/../scripts/with-private-keyring.sh" "$0" "$program"
+fi
+
 cd "$here"
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --no-audit --no-fund
