@@ -11,6 +11,7 @@ import { By, Key } from 'selenium-webdriver';
 import { startFakeProvider } from '../support/fakeProvider.mjs';
 import { invoke, screenshot, startProgram, workFolder } from '../support/program.mjs';
 import { chord, clickButton, exists, tabs, text, texts, waitFor, waitForFrame } from '../support/page.mjs';
+import { sourceField, sourceText } from '../support/sourceField.mjs';
 
 const API_KEY = 'sk-e2e-秘密-key';
 const DOCUMENT = 'Hello world\nsecond line';
@@ -25,7 +26,6 @@ before(async () => {
 after(() => provider.close());
 
 const byTitle = (driver, title) => driver.findElement(By.css(`[title="${title}"]`));
-const sourceText = (driver) => driver.findElement(By.css('.plain-editor-text')).getAttribute('value');
 const storedAiState = (driver) => driver.executeScript('return localStorage.getItem("inkpress-ai");');
 const replies = (driver) => texts(driver, '.ai-message-assistant .ai-message-text:not(.ai-streaming)');
 
@@ -38,7 +38,7 @@ async function openPanel(driver) {
 
 /** Selects the document's first line with the keyboard, as a user would. */
 async function selectFirstLine(driver) {
-  await driver.findElement(By.css('.plain-editor-text')).click();
+  await sourceField(driver).click();
   await chord(driver, Key.CONTROL, Key.HOME);
   await chord(driver, Key.SHIFT, Key.END);
   await waitFor(driver, () => exists(driver, '.ai-selection-chip'), 'the panel shows no selection');
