@@ -13,6 +13,7 @@ import { longDocument, shortDocument } from './document.mjs';
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const KEYS = 40;
 const KEY_INTERVAL_MS = 60;
+const PREVIEW_WAIT_MS = 30000;
 const work = process.env.INKPRESS_BENCH_WORK;
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const { Builder, By, Key } = createRequire(join(root, 'e2e/package.json'))('selenium-webdriver');
@@ -26,7 +27,7 @@ const ms = (value) => `${value.toFixed(1).padStart(7)} ms`;
 // The page side: every key press is timed to the frame painted after it
 // (the frame's callback, then a message-channel task, which runs once the
 // frame is on its way); with a preview, each key is also timed to the first
-// change of the preview whose text ends with everything typed up to that key.
+// change of the preview that shows everything typed up to that key.
 const PAGE_PROBE = `
   window.__bench = { keys: [], preview: [], typed: null };
   const bench = window.__bench;
@@ -45,10 +46,15 @@ const PAGE_PROBE = `
     if (!bench.typed) return;
     const now = performance.now();
     for (const record of records) {
+      // Only the preview counts: the source field adds lines of its own.
+      if (!record.target.closest?.('.split-preview')) continue;
       for (const node of record.addedNodes) {
         const text = (node.textContent || '').trimEnd();
+        // A rendering can take in several keys at once: it shows every key up to the last one it ends with.
+        let reached = bench.typed.length - 1;
+        while (reached >= 0 && !text.endsWith(bench.typed.slice(0, reached + 1))) reached -= 1;
         for (const key of bench.preview) {
-          if (key.shown === null && text.endsWith(bench.typed.slice(0, key.index + 1))) key.shown = now - key.start;
+          if (key.shown === null && key.index <= reached) key.shown = now - key.start;
         }
       }
     }
@@ -90,13 +96,19 @@ async function prepare(driver, name, mode) {
 }
 
 /** Types 40 letters one every 60 ms; yields each key's time to paint and, with a preview, to the preview. */
-async function typeRound(driver, tag) {
+async function typeRound(driver, tag, withPreview) {
   const typed = tag + 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn'.slice(0, KEYS - tag.length);
   await driver.executeScript('window.__bench.keys = []; window.__bench.preview = []; window.__bench.typed = arguments[0];', typed);
   const actions = driver.actions();
   for (const character of typed) actions.sendKeys(character).pause(KEY_INTERVAL_MS);
   await actions.perform();
   await driver.sleep(1500);
+  if (withPreview) {
+    // A preview slower than the typing still counts: wait (a while) for it to show the last key.
+    await driver
+      .wait(() => driver.executeScript('const p = window.__bench.preview; return p.length > 0 && p.at(-1).shown !== null;'), PREVIEW_WAIT_MS)
+      .catch(() => {});
+  }
   const { keys, preview } = await driver.executeScript(
     'const b = window.__bench; b.typed = null; return { keys: b.keys, preview: b.preview.map((k) => k.shown) };',
   );
@@ -150,7 +162,7 @@ try {
       // The long and the short document take turns, so that both see the same machine.
       for (const [name, which] of round % 2 === 0 ? [['long.md', 'long'], ['short.md', 'short']] : [['short.md', 'short'], ['long.md', 'long']]) {
         await prepare(driver, name, mode);
-        const { keys, preview } = await typeRound(driver, `q${view[1]}${which[0]}${round}`);
+        const { keys, preview } = await typeRound(driver, `q${view[1]}${which[0]}${round}`, view === 'split');
         results[view][which].push(...keys);
         if (view === 'split' && which === 'long') results.split.preview.push(...preview.map((value) => value ?? Infinity));
       }

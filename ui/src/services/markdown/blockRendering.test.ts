@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { diffPieces, renderPieces } from './blockRendering';
+import { createPieceRenderer, diffPieces, renderPieces } from './blockRendering';
 import { DOCUMENTS } from '../../testing/markdownSamples';
 import { createMarkdownRenderer } from './renderer';
 
@@ -35,5 +35,88 @@ describe('diffPieces', () => {
     const applied = [...before];
     applied.splice(patch.start, patch.removed, ...patch.inserted);
     expect(applied).toEqual(after);
+  });
+});
+
+/** A long text of the kinds of blocks a writer keeps: prose, headings, lists, quotes, formulas, code and tables. */
+const LONG = Array.from({ length: 12 }, (_, i) =>
+  [
+    `## Part ${i % 4}`,
+    '',
+    `Prose of part ${i} with *emphasis* and a [link](b.md).`,
+    'A second line of the same paragraph.',
+    '',
+    '- item one',
+    '- item two',
+    '',
+    `> quoted ${i}`,
+    '',
+    i % 2 ? '$$\nx^2\n$$' : '```js\nlet a = 1;\n\nlet b = 2;\n```',
+    '',
+    '| a | b |\n|---|---|\n| 1 | 2 |',
+    '',
+    `Closing words ${i}.`,
+    '',
+  ].join('\n'),
+).join('\n');
+
+/** A deterministic series of numbers in [0, 1). */
+function numbers(seed: number) {
+  let state = seed;
+  return () => {
+    state = (state + 0x6d2b79f5) | 0;
+    let t = Math.imul(state ^ (state >>> 15), 1 | state);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// What a writer types, including what can open a block over everything after it or tie distant blocks together.
+const TYPED = ['\t', '\n- a\n', '  - b', '\n    code\n', 'a', 'word ', '\n', '\n\n', '# ', '- ', '1. ', '  ', '    ', '```', '$$', '> ', '| x |', '---', '===', '<div>', '</div>', '<!--', '[^1]', '\n[^1]: note\n', '[r]', '\n[r]: /u\n', '*'];
+
+describe('rendering changed texts again', () => {
+  /** Renders each text in turn as the preview does, applying each patch to what it shows. */
+  function follow(texts: string[], documentPath = '') {
+    const render = createPieceRenderer(md);
+    let shown: string[] = [];
+    return texts.map((text) => {
+      const patch = render({ text, documentPath });
+      shown = patch.replacesAll ? patch.inserted : [...shown.slice(0, patch.start), ...patch.inserted, ...shown.slice(patch.start + patch.removed)];
+      return shown;
+    });
+  }
+
+  it.each([...Object.entries(DOCUMENTS), ['a long text', LONG]])('always shows exactly the whole rendering, in its pieces: %s', (_, start) => {
+    const next = numbers(start.length + 1);
+    const texts = [start];
+    for (let step = 0; step < 150; step += 1) {
+      const text = texts.at(-1)!;
+      const at = Math.floor(next() * (text.length + 1));
+      texts.push(
+        next() < 0.3
+          ? text.slice(0, at) + text.slice(at + 1 + Math.floor(next() * 6))
+          : text.slice(0, at) + TYPED[Math.floor(next() * TYPED.length)] + text.slice(at),
+      );
+    }
+    follow(texts).forEach((shown, index) => expect(shown, `after edit ${index}`).toEqual(renderPieces(md, texts[index])));
+  });
+
+  it('parses only the blocks around a change within a paragraph, a list item or a code block', () => {
+    const parsed: number[] = [];
+    const counting = createMarkdownRenderer();
+    const parse = counting.parse.bind(counting);
+    counting.parse = (text, env) => {
+      parsed.push(text.split('\n').length);
+      return parse(text, env);
+    };
+    const render = createPieceRenderer(counting);
+    let text = LONG;
+    render({ text, documentPath: '' });
+    for (const [after, typed] of [['Closing words 5', '!'], ['let a = 1', ' + 1'], ['Prose of part 7', ' more'], ['- item two', ', three']]) {
+      text = text.replace(after, after + typed);
+      render({ text, documentPath: '' });
+    }
+    expect(parsed[0]).toBe(LONG.split('\n').length);
+    expect(Math.max(...parsed.slice(1))).toBeLessThan(12);
   });
 });

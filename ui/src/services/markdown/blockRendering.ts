@@ -1,6 +1,7 @@
 import type { MarkdownIt, Token } from 'markdown-it';
 import type { RenderEnv } from './localImages';
 import { duringRender } from './memo';
+import { isReusable, linesOf, pieceHasHeading, reusePieces, type RenderedText } from './pieceReuse';
 
 /** A text to render, and the file of the document it belongs to (relative images are taken from its folder). */
 export interface RenderRequest {
@@ -77,14 +78,27 @@ function pieces(tokens: Token[]): Token[][] {
   return result;
 }
 
+/** A text parsed on its own, cut into pieces. */
+function parseInPieces(md: MarkdownIt, text: string, env: RenderEnv) {
+  return { pieces: pieces(md.parse(text, env)), env };
+}
+
+/** A whole text rendered in pieces, with the lines each came from. */
+function renderWhole(md: MarkdownIt, text: string, lines: string[], documentPath: string): RenderedText {
+  const parsed = parseInPieces(md, text, { documentPath });
+  let placed = true;
+  // Every piece is rendered with the whole text's environment: footnote numbers and references span pieces.
+  const rendered = parsed.pieces.map((tokens) => {
+    const at = linesOf(tokens, lines);
+    if (!at) placed = false;
+    return { html: md.renderer.render(tokens, md.options, parsed.env), from: at?.from ?? -1, to: at?.to ?? -1, hasHeading: pieceHasHeading(tokens) };
+  });
+  return { lines, pieces: rendered, reusable: placed && isReusable(parsed.env) };
+}
+
 /** The HTML of a whole text as pieces, one per top-level block (or run of blocks tied by raw HTML). */
 export function renderPieces(md: MarkdownIt, text: string, documentPath = ''): string[] {
-  return duringRender(() => {
-    const env: RenderEnv = { documentPath };
-    const tokens = md.parse(text, env);
-    // Every piece is rendered with the whole text's environment: footnote numbers and references span pieces.
-    return pieces(tokens).map((piece) => md.renderer.render(piece, md.options, env));
-  });
+  return duringRender(() => renderWhole(md, text, text.split('\n'), documentPath).pieces.map((piece) => piece.html));
 }
 
 /** The patch that turns the pieces `before` into `after`: only the changed middle is sent again. */
@@ -102,13 +116,24 @@ export function diffPieces(before: readonly string[], after: readonly string[]):
   return { start, removed: before.length - start - end, inserted: after.slice(start, after.length - end) };
 }
 
-/** Renders successive texts and yields, each time, what changed since the previous one. */
+/**
+ * Renders successive texts and yields, each time, what changed since the
+ * previous one. A change is parsed again only around the lines it touched
+ * when nothing beyond them can read differently; otherwise the whole text is.
+ */
 export function createPieceRenderer(md: MarkdownIt) {
-  let previous: string[] = [];
+  let previous: { rendered: RenderedText; path: string } | null = null;
   return ({ text, documentPath }: RenderRequest): RenderPatch => {
-    const next = renderPieces(md, text, documentPath);
-    const patch = diffPieces(previous, next);
-    previous = next;
+    const lines = text.split('\n');
+    const next = duringRender((): RenderedText => {
+      const reused =
+        previous && previous.path === documentPath
+          ? reusePieces(md, previous.rendered, lines, documentPath, (slice, env) => parseInPieces(md, slice, env))
+          : null;
+      return reused ? { lines, pieces: reused, reusable: true } : renderWhole(md, text, lines, documentPath);
+    });
+    const patch = diffPieces(previous?.rendered.pieces.map((piece) => piece.html) ?? [], next.pieces.map((piece) => piece.html));
+    previous = { rendered: next, path: documentPath };
     return patch;
   };
 }
