@@ -101,7 +101,7 @@ describe('rendering changed texts again', () => {
     follow(texts).forEach((shown, index) => expect(shown, `after edit ${index}`).toEqual(renderPieces(md, texts[index])));
   });
 
-  it('parses only the blocks around a change within a paragraph, a list item or a code block', () => {
+  it('parses only the blocks around a change within a paragraph or a list item', () => {
     const parsed: number[] = [];
     const counting = createMarkdownRenderer();
     const parse = counting.parse.bind(counting);
@@ -112,7 +112,7 @@ describe('rendering changed texts again', () => {
     const render = createPieceRenderer(counting);
     let text = LONG;
     render({ text, documentPath: '' });
-    for (const [after, typed] of [['Closing words 5', '!'], ['let a = 1', ' + 1'], ['Prose of part 7', ' more'], ['- item two', ', three']]) {
+    for (const [after, typed] of [['Closing words 5', '!'], ['Prose of part 7', ' more'], ['- item two', ', three']]) {
       text = text.replace(after, after + typed);
       render({ text, documentPath: '' });
     }

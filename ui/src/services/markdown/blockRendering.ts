@@ -1,7 +1,7 @@
 import type { MarkdownIt, Token } from 'markdown-it';
 import type { RenderEnv } from './localImages';
 import { duringRender } from './memo';
-import { isReusable, linesOf, pieceHasHeading, reusePieces, type RenderedText } from './pieceReuse';
+import { isReusable, linesOf, pieceMarks, reusePieces, type RenderedText } from './pieceReuse';
 
 /** A text to render, and the file of the document it belongs to (relative images are taken from its folder). */
 export interface RenderRequest {
@@ -91,7 +91,7 @@ function renderWhole(md: MarkdownIt, text: string, lines: string[], documentPath
   const rendered = parsed.pieces.map((tokens) => {
     const at = linesOf(tokens, lines);
     if (!at) placed = false;
-    return { html: md.renderer.render(tokens, md.options, parsed.env), from: at?.from ?? -1, to: at?.to ?? -1, hasHeading: pieceHasHeading(tokens) };
+    return { html: md.renderer.render(tokens, md.options, parsed.env), from: at?.from ?? -1, to: at?.to ?? -1, ...pieceMarks(tokens) };
   });
   return { lines, pieces: rendered, reusable: placed && isReusable(parsed.env) };
 }

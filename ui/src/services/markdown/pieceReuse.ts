@@ -10,6 +10,8 @@ export interface LinedPiece {
   to: number;
   /** Headings take ids counted over the whole text: a change to one reaches every later heading. */
   hasHeading: boolean;
+  /** Code, formula and raw HTML blocks can be left open over what follows: a change next to one is parsed whole. */
+  canStayOpen: boolean;
 }
 
 /** A rendered text, with what its reuse needs. */
@@ -31,13 +33,12 @@ function hasToken(tokens: Token[], test: (token: Token) => boolean): boolean {
 }
 
 const isList = (piece: LinedPiece) => /^<[uo]l[\s>]/.test(piece.html);
-const isHeading = (token: Token) => token.type === 'heading_open';
-const isRawHtml = (token: Token) => token.type === 'html_block' || token.type === 'html_inline';
+const OPEN_ENDED_BLOCKS = new Set(['fence', 'code_block', 'math_block', 'html_block']);
 
 /**
- * The lines a piece's tokens came from, up to its last line that is not
- * blank (a list's lines take in the blank lines after it), or null when a
- * token of it has no place in the text.
+ * The lines a piece's tokens came from, a list's without the blank lines
+ * after it that it takes in, or null when a token of it has no place in the
+ * text.
  */
 export function linesOf(tokens: Token[], lines: readonly string[]): { from: number; to: number } | null {
   let from = Infinity;
@@ -49,7 +50,9 @@ export function linesOf(tokens: Token[], lines: readonly string[]): { from: numb
     to = Math.max(to, token.map[1]);
   }
   if (from === Infinity) return null;
-  while (to > from + 1 && BLANK.test(lines[to - 1] ?? '')) to -= 1;
+  // Only a list's end: a formula or code block left open holds the blank lines it ran over.
+  const list = tokens[0].type === 'bullet_list_open' || tokens[0].type === 'ordered_list_open';
+  while (list && to > from + 1 && BLANK.test(lines[to - 1] ?? '')) to -= 1;
   return { from, to };
 }
 
@@ -67,8 +70,9 @@ export type SliceParser = (text: string, env: RenderEnv) => { pieces: Token[][];
 /**
  * The pieces of `next` made from `previous` by parsing only the blocks
  * around the changed lines, or null when the change could reach further
- * (a heading, a list or indented block next to the change, raw HTML, a
- * block the change leaves open) and the whole text must be parsed.
+ * (a heading, a list next to the change, raw HTML, a code, formula or raw
+ * HTML block next to it, a block the change leaves open) and the whole text
+ * must be parsed.
  */
 export function reusePieces(
   md: MarkdownIt,
@@ -106,6 +110,7 @@ export function reusePieces(
   if (from > 0 && !BLANK.test(before[from - 1])) return null;
   if (to < before.length && !BLANK.test(before[to])) return null;
   for (let i = first; i <= last; i += 1) if (pieces[i].hasHeading) return null;
+  for (let i = Math.max(0, first - 1); i <= Math.min(pieces.length - 1, last + 1); i += 1) if (pieces[i].canStayOpen) return null;
 
   const slice = nextLines.slice(from, to + delta);
   const firstLine = slice.find((line) => !BLANK.test(line));
@@ -122,10 +127,11 @@ export function reusePieces(
   if (!end || end.length !== 3 || end[1].content !== SENTINEL || end[0].map?.[0] !== slice.length + 1) return null;
   const made: LinedPiece[] = [];
   for (const tokens of parsed.pieces.slice(0, -1)) {
-    if (hasToken(tokens, isHeading) || hasToken(tokens, isRawHtml)) return null;
+    const marks = pieceMarks(tokens);
+    if (marks.hasHeading || marks.canStayOpen || hasToken(tokens, (token) => token.type === 'html_inline')) return null;
     const lines = linesOf(tokens, sliceWithEnd);
     if (!lines) return null;
-    made.push({ html: md.renderer.render(tokens, md.options, parsed.env), from: lines.from + from, to: lines.to + from, hasHeading: false });
+    made.push({ html: md.renderer.render(tokens, md.options, parsed.env), from: lines.from + from, to: lines.to + from, ...marks });
   }
   const lastBefore = made.at(-1) ?? preceding;
   if (lastBefore && isList(lastBefore) && following !== undefined && JOINS_ACROSS_BLANK.test(following)) return null;
@@ -133,4 +139,8 @@ export function reusePieces(
   return [...pieces.slice(0, first), ...made, ...moved];
 }
 
-export const pieceHasHeading = (tokens: Token[]) => hasToken(tokens, isHeading);
+/** What a piece holds that a change next to it must know of. */
+export const pieceMarks = (tokens: Token[]) => ({
+  hasHeading: hasToken(tokens, (token) => token.type === 'heading_open'),
+  canStayOpen: tokens.some((token) => OPEN_ENDED_BLOCKS.has(token.type)),
+});
