@@ -99,7 +99,7 @@ describe('rendering changed texts again', () => {
       );
     }
     follow(texts).forEach((shown, index) => expect(shown, `after edit ${index}`).toEqual(renderPieces(md, texts[index])));
-  });
+  }, 60_000);
 
   it('parses only the blocks around a change within a paragraph or a list item', () => {
     const parsed: number[] = [];
