@@ -29,6 +29,8 @@ export interface Shell {
   search: SearchCommands;
   ai: AiCommands;
   listen: ListenToShell;
+  /** Lets the program close its window (and end). */
+  closeWindow: () => Promise<void>;
   /** When folder-search progress and streamed replies reach the page; once per animation frame unless given. */
   scheduleFrame?: ScheduleFrame;
 }
@@ -49,6 +51,7 @@ export interface AppServices {
   assistant: Assistant;
   apiKeys: ApiKeys;
   replies: ReplyActions;
+  closeWindow: () => Promise<void>;
 }
 
 /** The active document's text as shown (typing not yet pushed included) and the selection, as the AI panel reads them. */
@@ -108,5 +111,6 @@ export function createAppServices(shell: Shell): AppServices {
     assistant,
     apiKeys,
     replies,
+    closeWindow: shell.closeWindow,
   };
 }

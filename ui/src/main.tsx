@@ -7,6 +7,7 @@ import { App } from './App';
 import { createAppServices } from './appServices';
 import { nativeAiCommands } from './services/ai/nativeAiCommands';
 import {
+  closeNativeWindow,
   listenToNative,
   nativeClipboard,
   nativeSearchCommands,
@@ -21,6 +22,7 @@ const services = createAppServices({
   search: nativeSearchCommands,
   ai: nativeAiCommands,
   listen: listenToNative,
+  closeWindow: closeNativeWindow,
 });
 
 createRoot(document.getElementById('root')!).render(

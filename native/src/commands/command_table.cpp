@@ -2,6 +2,7 @@
 
 #include "commands/ai/ai_commands.hpp"
 #include "commands/files/file_commands.hpp"
+#include "commands/files/write_order.hpp"
 #include "commands/office/office_commands.hpp"
 #include "commands/pdf/pdf_export.hpp"
 #include "commands/search/search_commands.hpp"
@@ -13,8 +14,9 @@ std::vector<Command> command_table() {
   return {
       command("read_file", InCall, files::read_file, {"path"}),
       command("read_file_content", InCall, files::read_file, {"path"}),
-      command("write_file", InCall, files::write_file, {"path", "content"}),
-      command("write_file_content", InCall, files::write_file_content, {"path", "content"}),
+      files::in_write_order(command("write_file", InCall, files::write_file, {"path", "content"}), "path"),
+      files::in_write_order(command("write_file_content", InCall, files::write_file_content, {"path", "content"}),
+                            "path"),
       command("list_directory", InCall, files::list_directory, {"path"}),
       command("create_directory", InCall, files::create_directory, {"path"}),
       command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),

@@ -26,11 +26,18 @@ enum class RunMode {
 
 using Handler = std::function<Result<Json>(const ArgReader&, EventSink&)>;
 
+// What a call works on, when calls on the same thing must not overtake each
+// other (two writes of one file); nullopt when the call names nothing to
+// order by.
+using OrderKey = std::function<std::optional<std::string>(const Json& args)>;
+
 struct Command {
   std::string name;
   std::vector<std::string> keys;
   RunMode mode;
   Handler run;
+  // Calls with equal keys run one at a time, in the order they were made.
+  OrderKey order = nullptr;
 };
 
 // Commands with nothing to answer return Status; null goes back to the caller.

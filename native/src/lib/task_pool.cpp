@@ -1,6 +1,19 @@
 #include "lib/task_pool.hpp"
 
+#include <cstdio>
+#include <exception>
+
 namespace inkpress {
+
+void run_task(const std::function<void()>& task) noexcept {
+  try {
+    task();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "[task] ended with an error: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "[task] ended with an unknown error\n");
+  }
+}
 
 TaskPool::TaskPool(std::size_t max_workers) : max_workers_(max_workers == 0 ? 1 : max_workers) {}
 
@@ -32,7 +45,7 @@ void TaskPool::work() {
     auto task = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    task();
+    run_task(task);
     lock.lock();
   }
 }

@@ -10,6 +10,10 @@
 
 namespace inkpress {
 
+// Runs `task`. An exception that escapes it is written to standard error
+// instead of ending the program: a worker thread has nobody to hand it to.
+void run_task(const std::function<void()>& task) noexcept;
+
 // Runs background commands. A task never waits behind a slow one (a chat
 // request may take two minutes): when no worker is idle a new one is started,
 // up to `max_workers`. Workers stay for the pool's life; the destructor lets

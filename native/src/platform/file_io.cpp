@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <random>
+#include <vector>
 
 #include "platform/file_descriptor.hpp"
 #include "platform/os_error.hpp"
@@ -29,12 +34,129 @@ fs::path final_target(const fs::path& path) {
   return current;
 }
 
-std::string temporary_name(const fs::path& target) {
+// The longest file name the folder takes, in bytes.
+std::size_t longest_name(const fs::path& folder) {
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+// ".<name>.<10 random characters>.tmp". A name near the folder's limit is
+// cut (at a character boundary) so that the temporary name fits too: the
+// target's own name is never shortened.
+std::string temporary_name(const fs::path& target, std::size_t longest) {
   thread_local std::mt19937_64 random{std::random_device{}()};
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string suffix;
+  std::string suffix = ".";
   for (int i = 0; i < 10; ++i) suffix += kDigits[random() % 36];
-  return "." + target.filename().string() + "." + suffix + ".tmp";
+  suffix += ".tmp";
+
+  std::string name = target.filename().string();
+  const std::size_t room = longest > suffix.size() + 1 ? longest - suffix.size() - 1 : 0;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return "." + name + suffix;
+}
+
+// Gives the new file the extended attributes of the one it replaces (an
+// access control list is one of them). What the file system or our
+// privileges refuse is left out: the content matters more.
+void copy_extended_attributes(const fs::path& from, int to) {
+  ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> names(static_cast<std::size_t>(size));
+  size = ::listxattr(from.c_str(), names.data(), names.size());
+  if (size <= 0) return;
+  std::vector<char> value;
+  for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+    ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) continue;
+    value.resize(static_cast<std::size_t>(length));
+    length = ::getxattr(from.c_str(), name, value.data(), value.size());
+    if (length < 0) continue;
+    [[maybe_unused]] int kept = ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0);
+  }
+}
+
+// Atomic writes in progress, so that the program can let them finish before
+// it ends (an interrupted one would leave its temporary file behind).
+class WritesInFlight {
+ public:
+  void begin() {
+    std::unique_lock lock(mutex_);
+    // Once the program is ending, a write that has not started never does.
+    changed_.wait(lock, [this] { return !closing_; });
+    ++running_;
+  }
+  void end() {
+    std::lock_guard lock(mutex_);
+    --running_;
+    changed_.notify_all();
+  }
+  void finish_all() {
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    changed_.wait(lock, [this] { return running_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int running_ = 0;
+  bool closing_ = false;
+};
+
+WritesInFlight& writes_in_flight() {
+  static WritesInFlight writes;
+  return writes;
+}
+
+Status write_through_temporary(const fs::path& path, std::string_view bytes) {
+  const fs::path target = final_target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return fail(os_error_text(EISDIR));
+  // Renaming over a file needs only the folder's permission; a file the user
+  // may not write must keep its content all the same.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return fail(last_os_error_text());
+
+  const std::size_t longest = longest_name(folder);
+  fs::path temporary;
+  int raw_fd = -1;
+  for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
+    temporary = folder / temporary_name(target, longest);
+    // 0666 lets the umask decide a new file's permissions, as for any new file.
+    raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (raw_fd < 0 && errno != EEXIST) return fail(last_os_error_text());
+  }
+  if (raw_fd < 0) return fail(os_error_text(EEXIST));
+  FileDescriptor fd(raw_fd);
+
+  auto abandon = [&](int code) {
+    ::unlink(temporary.c_str());
+    return fail(os_error_text(code));
+  };
+  if (exists) {
+    // Keeping the owner needs privileges we may not have; a refusal leaves the
+    // file ours, which is better than not saving it. (A change of owner
+    // clears set-id bits, so the mode comes after it.)
+    [[maybe_unused]] int owner_kept = ::fchown(fd.get(), existing.st_uid, existing.st_gid);
+    if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) return abandon(errno);
+    copy_extended_attributes(target, fd.get());
+  }
+  if (!write_all(fd.get(), bytes)) return abandon(errno);
+  if (::fsync(fd.get()) != 0) return abandon(errno);
+  if (fd.close() != 0) return abandon(errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
+
+  // Make the rename itself durable; a failure here cannot undo the write.
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) ::fsync(directory.get());
+  return success();
 }
 
 }  // namespace
@@ -61,6 +183,14 @@ bool is_directory(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string resolved_path(const fs::path& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  if (error) absolute = path;
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  return (error ? absolute.lexically_normal() : resolved).string();
+}
+
 Result<std::string> read_whole_file(const fs::path& path) {
   auto file = open_regular_file(path.c_str());
   if (!file) return file.failure();
@@ -80,43 +210,13 @@ Result<std::string> read_whole_file(const fs::path& path) {
 }
 
 Status write_file_atomically(const fs::path& path, std::string_view bytes) {
-  const fs::path target = final_target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) return fail(os_error_text(EISDIR));
-
-  fs::path temporary;
-  int raw_fd = -1;
-  for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-    temporary = folder / temporary_name(target);
-    // 0666 lets the umask decide a new file's permissions, as for any new file.
-    raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (raw_fd < 0 && errno != EEXIST) return fail(last_os_error_text());
-  }
-  if (raw_fd < 0) return fail(os_error_text(EEXIST));
-  FileDescriptor fd(raw_fd);
-
-  auto abandon = [&](int code) {
-    ::unlink(temporary.c_str());
-    return fail(os_error_text(code));
-  };
-  if (exists) {
-    if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) return abandon(errno);
-    // Keeping the owner needs privileges we may not have; a refusal leaves the
-    // file ours, which is better than not saving it.
-    [[maybe_unused]] int owner_kept = ::fchown(fd.get(), existing.st_uid, existing.st_gid);
-  }
-  if (!write_all(fd.get(), bytes)) return abandon(errno);
-  if (::fsync(fd.get()) != 0) return abandon(errno);
-  if (fd.close() != 0) return abandon(errno);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
-
-  // Make the rename itself durable; a failure here cannot undo the write.
-  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() >= 0) ::fsync(directory.get());
-  return success();
+  writes_in_flight().begin();
+  struct End {
+    ~End() { writes_in_flight().end(); }
+  } end;
+  return write_through_temporary(path, bytes);
 }
+
+void finish_writes_before_exit() { writes_in_flight().finish_all(); }
 
 }  // namespace inkpress::platform

@@ -17,6 +17,10 @@ bool is_directory(const std::filesystem::path& path);
 // Writes all of `bytes` to an open descriptor; false with errno set on failure.
 bool write_all(int fd, std::string_view bytes);
 
+// The path made absolute, with "." and ".." and links resolved as far as
+// the path exists: two names of one file give the same text.
+std::string resolved_path(const std::filesystem::path& path);
+
 // Reads a whole regular file; anything else is refused (see open_regular_file).
 // On failure the error text is the system's ("... (os error N)").
 Result<std::string> read_whole_file(const std::filesystem::path& path);
@@ -25,8 +29,15 @@ Result<std::string> read_whole_file(const std::filesystem::path& path);
 // the same folder, which is flushed to disk and renamed over the target, so a
 // failed write leaves the old content whole. A symbolic link is written
 // through to the file it points to, and an existing file keeps its
-// permissions. The parent folder must exist. On failure the error text is the
-// system's.
+// permissions, owner where allowed, and extended attributes (access control
+// lists among them) where the file system takes them. A file the user may not
+// write is refused like any write would be, and keeps its content. The
+// parent folder must exist. On failure the error text is the system's.
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+// For the end of the program: waits for the atomic writes in progress to
+// finish, so that none leaves a temporary file behind; a write that would
+// start after this never starts. Call it once, as the last thing before exit.
+void finish_writes_before_exit();
 
 }  // namespace inkpress::platform

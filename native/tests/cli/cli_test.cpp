@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <filesystem>
 #include <optional>
@@ -16,6 +19,7 @@
 
 namespace inkpress {
 namespace {
+using namespace std::string_literals;
 
 struct CliRun {
   int status;
@@ -29,9 +33,12 @@ std::string shell_quote(const std::string& text) {
   return quoted + "'";
 }
 
-CliRun run_cli(const testing::TempFolder& dir, const std::string& arguments) {
+// `as_user` runs the program as an unprivileged user: as root, as "nobody"
+// (uid 65534); otherwise as the user running the tests.
+CliRun run_cli(const testing::TempFolder& dir, const std::string& arguments, bool as_user = false) {
   const std::string out = dir / "stdout", err = dir / "stderr";
-  const std::string line = std::string(INKPRESS_CLI) + " " + arguments + " >" + out + " 2>" + err;
+  const std::string drop = as_user && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups -- " : "";
+  const std::string line = drop + INKPRESS_CLI + " " + arguments + " >" + out + " 2>" + err;
   const int raw = std::system(line.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::read_bytes(out), testing::read_bytes(err)};
 }
@@ -151,6 +158,76 @@ TEST(Cli, WritesEveryEventAsOneJsonLineOnStandardError) {
     start = end + 1;
   }
   EXPECT_EQ(phases, (std::vector<std::string>{"collecting", "scanning", "searching", "done"}));
+}
+
+std::string call_args(const Json& args) { return shell_quote(args.dump()); }
+
+TEST(Cli, HostilePathsAndFilesAreAnsweredClearlyAndLoseNothing) {
+  namespace fs = std::filesystem;
+  testing::TempFolder dir;
+  const std::string keep = dir.write("keep/only-this.tmp", "stays");
+  const std::string nul_in_keep = dir / "keep" + "\0/only-this.tmp"s;
+  const std::string nul_name = dir / "a" + "\0b.md"s;
+  std::string cjk;
+  for (int i = 0; i < 84; ++i) cjk += "长";
+  const std::string long_name = dir / (cjk + ".md");
+  auto nul_refusal = [](const std::string& command, const std::string& key, const std::string& path) {
+    return "invalid args `" + key + "` for command `" + command + "`: invalid value: string " + Json(path).dump() +
+           ", expected a path without NUL characters\n";
+  };
+  struct Case {
+    std::string command;
+    Json args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"delete_file", {{"path", nul_in_keep}}, 1, "", nul_refusal("delete_file", "path", nul_in_keep)},
+      {"write_file", {{"path", nul_name}, {"content", "x"}}, 1, "", nul_refusal("write_file", "path", nul_name)},
+      {"search_in_files",
+       {{"directory", nul_in_keep}, {"options", {{"query", "x"}, {"case_sensitive", true}, {"whole_word", false},
+                                                 {"extensions", Json::array()}}}},
+       1, "", nul_refusal("search_in_files", "directory", nul_in_keep)},
+      {"write_file", {{"path", long_name}, {"content", "长文件名"}}, 0, "null\n", ""},
+      {"read_file", {{"path", long_name}}, 0, "\"长文件名\"\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.args.dump());
+    const CliRun run = run_cli(dir, "call " + c.command + " " + call_args(c.args));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(testing::read_bytes(keep), "stays");
+  EXPECT_FALSE(fs::exists(dir.path() / "a"));
+}
+
+TEST(Cli, AFileTheUserMayNotWriteKeepsItsContentAndErrorsSayTheirCause) {
+  namespace fs = std::filesystem;
+  testing::TempFolder dir;
+  // The user owns the folder, so the system would let a rename replace the file.
+  const fs::path mine = dir.path() / "mine";
+  const std::string read_only = dir.write("mine/read-only.md", "keep me");
+  const std::string locked = dir.write("locked/inside.md", "");
+  if (::geteuid() == 0) {
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_EQ(::chown(mine.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(read_only.c_str(), 65534, 65534), 0);
+  }
+  ::chmod(read_only.c_str(), 0444);
+  ::chmod((dir.path() / "locked").c_str(), 0);
+
+  const CliRun write = run_cli(dir, "call write_file " + call_args({{"path", read_only}, {"content", "lost"}}), true);
+  EXPECT_EQ(write.status, 1);
+  EXPECT_EQ(write.err, "Failed to write file '" + read_only + "': Permission denied (os error 13)\n");
+  EXPECT_EQ(testing::read_bytes(read_only), "keep me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator{}), 1) << "a temporary file was left";
+
+  const CliRun info = run_cli(dir, "call get_file_info " + call_args({{"path", locked}}), true);
+  EXPECT_EQ(info.status, 1);
+  EXPECT_EQ(info.err, "Failed to get metadata for '" + locked + "': Permission denied (os error 13)\n");
+  ::chmod((dir.path() / "locked").c_str(), 0700);
 }
 
 }  // namespace

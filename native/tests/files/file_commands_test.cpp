@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::TempFolder;
+using namespace std::string_literals;
+
+// The names in a folder, to see that a write left nothing behind.
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 class FileCommands : public ::testing::Test {
  protected:
@@ -114,9 +123,57 @@ TEST_F(FileCommands, WritesKeepPermissionsFollowLinksAndLeaveNoTemporaryFiles) {
   struct stat info {};
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"link.md", "real.md"}));
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"link.md", "real.md"}));
+}
+
+TEST_F(FileCommands, NamesUpToTheFileSystemsLimitCanBeWrittenAndRewritten) {
+  std::string cjk;  // 3 bytes a character
+  for (int i = 0; i < 84; ++i) cjk += "字";
+  const std::string longest = cjk + ".md";                  // 255 bytes, the most ext4 and tmpfs take
+  const std::string ascii = std::string(240, 'n') + ".md";  // too long once a temporary name adds 16 bytes
+  for (const auto& name : {longest, ascii}) {
+    SCOPED_TRACE(name.size());
+    const auto path = dir / name;
+    check({{"write_file", {{"path", path}, {"content", "first"}}, Json(nullptr), ""},
+           {"write_file_content", {{"path", path}, {"content", "second"}}, Json(nullptr), ""}});
+    EXPECT_EQ(read_bytes(path), "second");
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{name});
+    fs::remove(path);
+  }
+  const std::string too_long = dir / (std::string(256, 'x'));
+  check({{"write_file", {{"path", too_long}, {"content", "x"}}, {},
+          "Failed to write file '" + too_long + "': File name too long (os error 36)"}});
+}
+
+TEST_F(FileCommands, ARewrittenFileKeepsItsExtendedAttributesAndAccessList) {
+  const auto file = dir.write("shared.md", "old");
+  if (::setxattr(file.c_str(), "user.inkpress.origin", "lab", 3, 0) != 0)
+    GTEST_SKIP() << "this file system takes no user attributes";
+  // An access control list granting user 4242 read and write: owner rw-,
+  // user 4242 rw-, group r--, mask rw-, others ---.
+  struct Entry {
+    std::uint16_t tag, permissions;
+    std::uint32_t id;
+  };
+  const std::uint32_t version = 2;
+  const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 6, 4242}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
+  std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
+  acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  const bool has_acl = ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  auto attribute = [&file](const char* name) {
+    char value[256];
+    const ssize_t size = ::getxattr(file.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
+  };
+  const std::string acl_before = attribute("system.posix_acl_access");
+
+  check({{"write_file", {{"path", file}, {"content", "new"}}, Json(nullptr), ""}});
+
+  EXPECT_EQ(read_bytes(file), "new");
+  EXPECT_EQ(attribute("user.inkpress.origin"), "lab");
+  if (has_acl) {
+    EXPECT_EQ(attribute("system.posix_acl_access"), acl_before);
+  }
 }
 
 TEST_F(FileCommands, AWriteThatRunsOutOfSpaceLeavesTheOldContent) {
@@ -207,10 +264,53 @@ TEST_F(FileCommands, CreateRenameAndDelete) {
   EXPECT_FALSE(fs::exists(existing));
 }
 
+TEST_F(FileCommands, APathHoldingANulByteIsRefusedAndNothingIsTouched) {
+  // The system would read each of these paths only up to the NUL: "keep",
+  // "a" and "made" are what a command would act on.
+  const auto keep = dir.write("keep/only-this.tmp", "stays");
+  const std::string in_keep = dir / "keep" + "\0/only-this.tmp"s;
+  const std::string a_b = dir / "a" + "\0b.md"s;
+  const std::string made = dir / "made" + "\0/sub"s;
+  auto refusal = [](const std::string& command, const std::string& key, const std::string& path) {
+    return "invalid args `" + key + "` for command `" + command + "`: invalid value: string " + Json(path).dump() +
+           ", expected a path without NUL characters";
+  };
+  check({
+      {"delete_file", {{"path", in_keep}}, {}, refusal("delete_file", "path", in_keep)},
+      {"write_file", {{"path", a_b}, {"content", "x"}}, {}, refusal("write_file", "path", a_b)},
+      {"write_file_content", {{"path", a_b}, {"content", "x"}}, {}, refusal("write_file_content", "path", a_b)},
+      {"create_directory", {{"path", made}}, {}, refusal("create_directory", "path", made)},
+      {"rename_file", {{"oldPath", in_keep}, {"newPath", dir / "moved"}}, {}, refusal("rename_file", "oldPath", in_keep)},
+      {"rename_file", {{"oldPath", keep}, {"newPath", a_b}}, {}, refusal("rename_file", "newPath", a_b)},
+      {"read_file", {{"path", in_keep}}, {}, refusal("read_file", "path", in_keep)},
+      {"list_directory", {{"path", in_keep}}, {}, refusal("list_directory", "path", in_keep)},
+      {"get_file_info", {{"path", in_keep}}, {}, refusal("get_file_info", "path", in_keep)},
+  });
+  EXPECT_EQ(read_bytes(keep), "stays");
+  EXPECT_FALSE(fs::exists(dir.path() / "a"));
+  EXPECT_FALSE(fs::exists(dir.path() / "made"));
+  EXPECT_FALSE(fs::exists(dir.path() / "moved"));
+  // Content is not a path: a NUL in it is written like any other byte.
+  check({{"write_file", {{"path", dir / "nul.bin"}, {"content", "a\0b"s}}, Json(nullptr), ""}});
+  EXPECT_EQ(read_bytes(dir / "nul.bin"), "a\0b"s);
+}
+
 TEST_F(FileCommands, GetFileInfo) {
   const auto file = dir.write("notes.md", "abc");
   const auto missing = dir / "missing.md";
-  check({{"get_file_info", {{"path", missing}}, {}, "File '" + missing + "' does not exist"}});
+  const auto under_file = file + "/inner.md";
+  const auto loop = dir / "loop";
+  fs::create_symlink("loop", loop);
+  const auto dangling = dir / "dangling";
+  fs::create_symlink("nowhere", dangling);
+  check({
+      {"get_file_info", {{"path", missing}}, {}, "File '" + missing + "' does not exist"},
+      {"get_file_info", {{"path", dangling}}, {}, "File '" + dangling + "' does not exist"},
+      {"get_file_info", {{"path", under_file}}, {},
+       "Failed to get metadata for '" + under_file + "': Not a directory (os error 20)"},
+      {"get_file_info", {{"path", loop}}, {},
+       "Failed to get metadata for '" + loop + "': Too many levels of symbolic links (os error 40)"},
+  });
 
   auto info = call("get_file_info", {{"path", file}});
   ASSERT_TRUE(info.ok()) << info.error();

@@ -138,5 +138,36 @@ TEST(RouterBackground, SeveralBackgroundCommandsAreInFlightTogether) {
   }
 }
 
+TEST(RouterOrder, CallsWithOneKeyRunInTheOrderMadeOthersRunAlongside) {
+  // "slow" holds its worker until released; the call made after it on the same
+  // key must wait for it, a call on another key must not.
+  static std::mutex mutex;
+  static std::vector<std::string> finished;
+  static std::promise<void> release;
+  static std::shared_future<void> released = release.get_future().share();
+  auto record = +[](const std::string& file, const std::string& tag) -> Status {
+    if (tag == "slow") released.wait();
+    std::lock_guard lock(mutex);
+    finished.push_back(file + ":" + tag);
+    return success();
+  };
+  Command ordered = command("record", RunMode::InCall, record, {"file", "tag"});
+  ordered.order = [](const Json& args) -> std::optional<std::string> { return args.at("file").get<std::string>(); };
+  NullEventSink sink;
+  TaskPool pool;
+  Router first({ordered}, sink, pool);
+  Router second({ordered}, sink, pool);
+
+  auto slow = testing::start_call(first, "record", Json{{"file", "a"}, {"tag", "slow"}});
+  auto next = testing::start_call(second, "record", Json{{"file", "a"}, {"tag", "next"}});
+  auto other = testing::start_call(first, "record", Json{{"file", "b"}, {"tag", "other"}});
+  ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "held behind another file";
+  EXPECT_EQ(next.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << "overtook the slow call";
+  release.set_value();
+  EXPECT_TRUE(slow.get().ok());
+  EXPECT_TRUE(next.get().ok());
+  EXPECT_EQ(finished, (std::vector<std::string>{"b:other", "a:slow", "a:next"}));
+}
+
 }  // namespace
 }  // namespace inkpress

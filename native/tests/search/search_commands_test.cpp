@@ -2,9 +2,12 @@
 // the router: results, the progress stream, errors and cancellation.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -401,11 +404,23 @@ TEST_F(ReplaceCommands, AFileThatIsNotUtf8StopsTheRunBeforeAnythingIsWritten) {
 }
 
 TEST_F(ReplaceCommands, AFailedWriteNamesTheFileAndKeepsItWhole) {
-  // The temporary file beside it gets a longer name than the system allows.
-  const std::string file = dir.write(std::string(250, 'n') + ".md", "foo\n");
+  // The file lies on a file system with no room left for its new copy.
+  const std::string full = dir / "full";
+  std::filesystem::create_directory(full);
+  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount(path.c_str()); }
+  } unmount{full};
+  const std::string file = dir.write("full/doc.md", "foo\n");
+  for (int i = 0; read_bytes(full + "/filler").size() < (64u << 10) && i < 64; ++i) {
+    std::ofstream filler(full + "/filler", std::ios::app);
+    filler << std::string(4096, 'x');
+  }
+
   auto result = replace(options("foo"), "bar");
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), "Failed to write '" + file + "': File name too long (os error 36)");
+  EXPECT_EQ(result.error(), "Failed to write '" + file + "': No space left on device (os error 28)");
   EXPECT_EQ(read_bytes(file), "foo\n");
   EXPECT_EQ(log.events.back().phase, "replacing");
 }

@@ -61,6 +61,8 @@ TEST(AssetFiles, RefusesEverythingThatIsNotALocalImageFile) {
       {"asset://elsewhere/%2Ftmp%2Fa.png", "Not an asset address: asset://elsewhere/%2Ftmp%2Fa.png"},
       {"asset://localhost/%zz.png", "Not an asset address: asset://localhost/%zz.png"},
       {"asset://localhost/", "Not an asset address: asset://localhost/"},
+      // The system would stop reading the path at the NUL and serve the text file.
+      {asset_url(text) + "%00.png", "Not an asset address: " + asset_url(text) + "%00.png"},
   };
   for (const auto& [url, error] : cases) {
     auto refused = load_asset(url);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <thread>
+
+#include "lib/command_table.hpp"
+#include "support/temp_folder.hpp"
 
 namespace inkpress::shell {
 namespace {
@@ -89,6 +93,37 @@ TEST_F(BridgeTest, ACallThatRunsInTheCallHoldsUpNeitherTheCallerNorOtherCalls) {
   EXPECT_EQ(slow.wait_for(50ms), std::future_status::timeout);
   release.set_value();
   EXPECT_EQ(*slow.get(), "\"finally\"");
+}
+
+TEST(BridgeWrites, WritesOfOneFileApplyInTheOrderThePageSentThem) {
+  // A large save followed by a small one (auto-save racing a manual save):
+  // the large one takes longer to read and write, and must still not land last.
+  inkpress::testing::TempFolder folder;
+  const std::string file = folder.write("doc.md", "original");
+  std::filesystem::create_directory(folder.path() / "sub");
+  std::filesystem::create_symlink("doc.md", folder.path() / "link.md");
+  const std::string other_name = folder / "sub/../link.md";
+  NullEventSink sink;
+  TaskPool core_pool;
+  TaskPool workers;
+  Router core(command_table(), sink, core_pool);
+  Router shell({}, sink, core_pool);
+  Bridge bridge(core, shell, workers);
+
+  auto send = [&bridge](const std::string& path, const std::string& content) {
+    auto reply = std::make_shared<std::promise<Result<std::string>>>();
+    auto answer = reply->get_future();
+    const Json request{{"command", "write_file"}, {"args", {{"path", path}, {"content", content}}}};
+    bridge.handle(request.dump(), [reply](Result<std::string> outcome) { reply->set_value(std::move(outcome)); });
+    return answer;
+  };
+  for (char round : {'a', 'b', 'c'}) {
+    auto large = send(file, std::string(8 << 20, round));
+    auto small = send(other_name, std::string("small ") + round);
+    EXPECT_TRUE(large.get().ok());
+    EXPECT_TRUE(small.get().ok());
+    EXPECT_EQ(inkpress::testing::read_bytes(file), std::string("small ") + round);
+  }
 }
 
 }  // namespace

@@ -35,14 +35,22 @@ TEST_F(EventRelayTest, EventsSentBeforeAnyoneListensAreHandedOverInOrder) {
                                   {"search:progress", Json{{"phase", "done"}}}}));
 }
 
-TEST_F(EventRelayTest, ANewPageListensAfreshAndGetsWhatWasSentMeanwhile) {
+TEST_F(EventRelayTest, ANewPageListensAfreshAndGetsNothingHeldForThePreviousOne) {
+  relay.emit("open-file-from-args", "notes.md");  // before any page: for the first one that listens
+  relay.page_started();
   relay.subscribe("file-drop");
   relay.emit("file-drop", 1);
-  relay.forget_subscriptions();
+  relay.emit("search:progress", "for the first page, which never listened");
+  EXPECT_TRUE(relay.listens("file-drop"));
+
+  relay.page_started();  // reloaded
+  EXPECT_FALSE(relay.listens("file-drop"));
   relay.emit("file-drop", 2);
   EXPECT_EQ(delivered, (Delivered{{"file-drop", 1}}));
   relay.subscribe("file-drop");
-  EXPECT_EQ(delivered, (Delivered{{"file-drop", 1}, {"file-drop", 2}}));
+  relay.subscribe("search:progress");
+  relay.subscribe("open-file-from-args");
+  EXPECT_EQ(delivered, (Delivered{{"file-drop", 1}, {"file-drop", 2}, {"open-file-from-args", "notes.md"}}));
 }
 
 TEST(EventRelay, HoldsOnlyTheLatestEventsOfANameNobodyListensTo) {

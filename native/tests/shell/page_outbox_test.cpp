@@ -93,6 +93,19 @@ TEST_F(PageOutboxTest, WithoutAPageEventsAreDroppedAndRepliesStillGo) {
   EXPECT_EQ(page, (std::vector<std::string>{"reply:1", "[c]"}));
 }
 
+TEST_F(PageOutboxTest, ANewPageGetsNoEventsQueuedForThePreviousOneButRepliesStillGo) {
+  outbox.event("a");
+  run_scheduled();
+  outbox.event("b");  // waits behind the batch in the page
+  reply("x");
+  outbox.drop_events();  // reloaded
+  outbox.batch_dispatched();
+  outbox.event("c");
+  run_scheduled();
+  outbox.batch_dispatched();
+  EXPECT_EQ(page, (std::vector<std::string>{"[a]", "reply:x", "[c]"}));
+}
+
 TEST(PageOutbox, KeepsTheOrderOfEventsSentFromManyThreads) {
   std::vector<std::function<void()>> scheduled;
   std::mutex scheduled_mutex;

@@ -62,6 +62,12 @@ class FakePrinter final : public PagePrinter {
   std::vector<std::optional<std::string>> pdf_files;
 };
 
+class FakeWindow final : public Window {
+ public:
+  void close() override { ++closed; }
+  int closed = 0;
+};
+
 class ShellCommandsTest : public ::testing::Test {
  protected:
   Result<Json> call(const std::string& name, Json args) {
@@ -73,8 +79,9 @@ class ShellCommandsTest : public ::testing::Test {
   FakeDialogs dialogs;
   FakeClipboard clipboard;
   FakePrinter printer;
+  FakeWindow window;
   TaskPool pool;
-  Router router{shell_command_table({dialogs, clipboard, events, printer}), events, pool};
+  Router router{shell_command_table({dialogs, clipboard, events, printer, window}), events, pool};
   TempFolder folder;
 };
 
@@ -200,6 +207,28 @@ TEST_F(ShellCommandsTest, PrintingAnswersWhetherThePageWasPrinted) {
   EXPECT_EQ(failed.error(), "打印失败: no printer");
   EXPECT_EQ(printer.pages, (std::vector<std::string>{"<p>一</p>", "<p>二</p>", "<p>三</p>"}));
   EXPECT_EQ(printer.pdf_files, (std::vector<std::optional<std::string>>{"/out/一.pdf", std::nullopt, std::nullopt}));
+}
+
+TEST_F(ShellCommandsTest, FilePathsHoldingANulByteAreRefused) {
+  const std::string kept = folder.write("kept.md", "kept");
+  const std::string cut = kept + std::string("\0.png", 5);  // the system would see kept.md
+  const std::pair<std::string, Json> calls[] = {
+      {"shell:fs_read_file", {{"path", cut}}},
+      {"shell:fs_write_file", {{"path", cut}, {"data", base64_encode("lost")}}},
+      {"shell:fs_read_dir", {{"path", folder.str() + std::string("\0", 1)}}},
+  };
+  for (const auto& [name, args] : calls) {
+    auto refused = call(name, args);
+    ASSERT_FALSE(refused.ok()) << name;
+    EXPECT_EQ(refused.error(), "invalid args `path` for command `" + name + "`: invalid value: string " +
+                                   args["path"].dump() + ", expected a path without NUL characters");
+  }
+  EXPECT_EQ(testing::read_bytes(kept), "kept");
+}
+
+TEST_F(ShellCommandsTest, ThePageClosesTheWindowWhenItIsReady) {
+  ASSERT_TRUE(call("shell:close_window", Json::object()).ok());
+  EXPECT_EQ(window.closed, 1);
 }
 
 TEST_F(ShellCommandsTest, ListeningHandsOverHeldEvents) {

@@ -27,6 +27,8 @@ TEST(UriText, DroppedFileUrisBecomeLocalPaths) {
       {"file://server/share/x.md", std::nullopt},
       {"https://example.com/x.md", std::nullopt},
       {"file:relative.md", std::nullopt},
+      {"file:///tmp/keep%00/x.md", std::nullopt},
+      {"file://", std::nullopt},
   };
   for (const auto& [uri, path] : cases) EXPECT_EQ(file_uri_to_path(uri), path) << uri;
 }

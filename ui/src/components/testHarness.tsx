@@ -58,6 +58,7 @@ export function renderWithServices(
   const clipboard = createFakeClipboard();
   const ai = createFakeAiCommands();
   const listeners = new Map<string, (payload: unknown) => void>();
+  let timesClosed = 0;
   const services = createAppServices({
     files: fake.shell,
     folders: folders.folders,
@@ -68,6 +69,9 @@ export function renderWithServices(
     listen: (event, handler) => {
       listeners.set(event, handler);
       return () => listeners.delete(event);
+    },
+    closeWindow: async () => {
+      timesClosed += 1;
     },
   });
 
@@ -87,6 +91,8 @@ export function renderWithServices(
     ai,
     services,
     listeners,
+    /** How often the page let the window close. */
+    timesClosed: () => timesClosed,
     query,
     text: (selector: string) => query(selector)?.textContent ?? null,
     unmount: () => act(() => root.unmount()),

@@ -197,6 +197,50 @@ describe('save and save as', () => {
     expect(setup.active()).toMatchObject({ path: '/docs/new.md', name: 'new.md', content: 'first and second', isModified: true });
   });
 
+  it('runs the saves of one document one at a time, so a late save cannot undo a save as', async () => {
+    const opened = await setup.documents.openFileByPath('/docs/a.md');
+    setup.editor.getState().updateFileContent(opened!.id, 'A edited');
+    fake.answerDialogs('/docs/copy.md');
+    fake.holdWrites();
+
+    const slow = setup.documents.saveFile();
+    const copy = setup.documents.saveAs();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    // Native writes end in any order: here the one asked for last ends first.
+    fake.releaseWrites('newest-first');
+    expect((await slow).status).toBe('saved');
+    expect((await copy).status).toBe('saved');
+
+    expect(fake.peakWrites()).toBe(1);
+    expect(setup.active()).toMatchObject({ path: '/docs/copy.md', name: 'copy.md', isModified: false });
+    setup.editor.getState().updateFileContent(opened!.id, 'A edited again');
+    await setup.documents.saveFile();
+    expect(fake.textOf('/docs/copy.md')).toBe('A edited again');
+    expect(fake.textOf('/docs/a.md')).toBe('A edited');
+  });
+
+  it('before the window closes, lets a save under way finish before saving the modified documents', async () => {
+    const a = await setup.documents.openFileByPath('/docs/a.md');
+    const b = await setup.documents.openFileByPath('/docs/b.md');
+    setup.editor.getState().updateFileContent(a!.id, 'A, typed and left in the background');
+    setup.editor.getState().updateFileContent(b!.id, 'B, being saved');
+    fake.holdWrites();
+    const pending = setup.documents.saveFile();
+    let finished = false;
+    const closing = setup.documents.finishBeforeClose(true).then(() => {
+      finished = true;
+    });
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(finished).toBe(false);
+
+    fake.releaseWrites();
+    await closing;
+    expect((await pending).status).toBe('saved');
+    expect(fake.textOf('/docs/a.md')).toBe('A, typed and left in the background');
+    expect(fake.textOf('/docs/b.md')).toBe('B, being saved');
+    expect(setup.editor.getState().files.map((file) => file.isModified)).toEqual([false, false]);
+  });
+
   it('closing a document while its save is pending brings nothing back', async () => {
     const opened = await setup.documents.openFileByPath('/docs/a.md');
     fake.holdWrites();

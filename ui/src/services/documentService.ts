@@ -19,11 +19,37 @@ export type SaveOutcome =
   | { status: 'failed'; error: unknown };
 
 /** The document operations behind the title bar, tool bar, tab bar, keys and panels. */
+const SAVE = { done: '已保存', failed: '保存文件失败', log: 'Failed to save file:' };
+const SAVE_AS = { done: '已另存为', failed: '另存为失败', log: 'Failed to save file as:' };
+
 export function createDocumentService({ files, editor, fileStore, toasts }: DocumentServiceDependencies) {
-  const getCurrentFile = (): OpenDocument | undefined => {
-    const { files: open, activeFileId } = editor.getState();
-    return open.find((file) => file.id === activeFileId);
-  };
+  const findDocument = (id: string | null): OpenDocument | undefined =>
+    editor.getState().files.find((file) => file.id === id);
+  const getCurrentFile = (): OpenDocument | undefined => findDocument(editor.getState().activeFileId);
+
+  /**
+   * The last save queued for each document. Saves of one document run one
+   * at a time, in the order they were asked for: native writes finish in any
+   * order, and a slow save ending after a "save as" must not take the
+   * document back to its old path.
+   */
+  const queuedSaves = new Map<string, Promise<unknown>>();
+
+  function inTurn<T>(id: string, save: () => Promise<T>): Promise<T> {
+    // With nothing before it, a save starts at once and so writes the text as
+    // it is when asked for.
+    const earlier = queuedSaves.get(id);
+    const result = earlier ? earlier.then(save) : save();
+    const settled = result.then(
+      () => undefined,
+      () => undefined,
+    );
+    queuedSaves.set(id, settled);
+    void settled.then(() => {
+      if (queuedSaves.get(id) === settled) queuedSaves.delete(id);
+    });
+    return result;
+  }
 
   const openDocumentWithPath = (path: string) => editor.getState().files.find((file) => file.path === path);
 
@@ -90,11 +116,23 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     });
   }
 
-  async function saveWith(
+  /** Saves the document `id` once its earlier saves are done, with its text as it is then. */
+  function saveWith(
+    id: string | null,
     write: (document: OpenDocument) => Promise<OpenDocument | null>,
-    messages: { done: string; failed: string; log: string },
+    messages: typeof SAVE,
   ): Promise<SaveOutcome> {
-    const document = getCurrentFile();
+    if (!id || !findDocument(id)) return Promise.resolve({ status: 'cancelled' });
+    return inTurn(id, () => writeAndApply(id, write, messages));
+  }
+
+  async function writeAndApply(
+    id: string,
+    write: (document: OpenDocument) => Promise<OpenDocument | null>,
+    messages: typeof SAVE,
+  ): Promise<SaveOutcome> {
+    const document = findDocument(id);
+    // Closed while an earlier save of it was under way.
     if (!document) return { status: 'cancelled' };
     let saved: OpenDocument | null;
     try {
@@ -111,11 +149,23 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     return { status: 'saved', document: saved };
   }
 
-  const saveFile = () =>
-    saveWith(files.saveMarkdownFile, { done: '已保存', failed: '保存文件失败', log: 'Failed to save file:' });
+  const saveFile = () => saveWith(editor.getState().activeFileId, files.saveMarkdownFile, SAVE);
 
-  const saveAs = () =>
-    saveWith(files.saveMarkdownFileAs, { done: '已另存为', failed: '另存为失败', log: 'Failed to save file as:' });
+  const saveAs = () => saveWith(editor.getState().activeFileId, files.saveMarkdownFileAs, SAVE_AS);
+
+  /**
+   * Before the window closes: lets the saves under way finish and, when
+   * `saveModified` (auto-save is on), saves every modified document that has
+   * a file, not only the active one. Documents without a path are left alone:
+   * nobody is there to answer a dialog.
+   */
+  async function finishBeforeClose(saveModified: boolean): Promise<void> {
+    await Promise.all(queuedSaves.values());
+    if (!saveModified) return;
+    for (const document of editor.getState().files) {
+      if (document.isModified && document.path) await saveWith(document.id, files.saveMarkdownFile, SAVE);
+    }
+  }
 
   /** Never asks: unsaved changes of the closed document are discarded. */
   const closeFile = (id: string) => editor.getState().removeFile(id);
@@ -150,7 +200,17 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     }
   }
 
-  return { newFile, openFile, openFileByPath, saveFile, saveAs, closeFile, getCurrentFile, reloadChangedFiles };
+  return {
+    newFile,
+    openFile,
+    openFileByPath,
+    saveFile,
+    saveAs,
+    closeFile,
+    getCurrentFile,
+    reloadChangedFiles,
+    finishBeforeClose,
+  };
 }
 
 export type DocumentService = ReturnType<typeof createDocumentService>;

@@ -19,6 +19,8 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
   const asked: DialogAsk[] = [];
   const failures = new Map<string, string>();
   let heldWrites: (() => void)[] | null = null;
+  let writing = 0;
+  let peakWrites = 0;
 
   function nextAnswer<T extends string | boolean | null>(ask: DialogAsk, fits: (answer: unknown) => boolean): Promise<T> {
     asked.push(ask);
@@ -43,8 +45,14 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
     async writeFile(path, bytes) {
       const failure = failures.get(path);
       if (failure) throw new Error(failure);
-      if (heldWrites) await new Promise<void>((resolve) => heldWrites!.push(resolve));
-      files.set(path, bytes.slice());
+      writing += 1;
+      peakWrites = Math.max(peakWrites, writing);
+      try {
+        if (heldWrites) await new Promise<void>((resolve) => heldWrites!.push(resolve));
+        files.set(path, bytes.slice());
+      } finally {
+        writing -= 1;
+      }
     },
   };
 
@@ -64,11 +72,15 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
     holdWrites: () => {
       heldWrites = [];
     },
-    releaseWrites: () => {
+    /** Lets the held writes finish, by default in the order they began; later writes are not held. */
+    releaseWrites: (order: 'oldest-first' | 'newest-first' = 'oldest-first') => {
       const waiting = heldWrites ?? [];
       heldWrites = null;
+      if (order === 'newest-first') waiting.reverse();
       waiting.forEach((resolve) => resolve());
     },
+    /** The most writes that were under way at one time. */
+    peakWrites: () => peakWrites,
   };
 }
 

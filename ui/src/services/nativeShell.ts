@@ -42,3 +42,7 @@ export const nativeSearchCommands: SearchCommands = {
 };
 
 export const listenToNative: ListenToShell = listen;
+
+export const closeNativeWindow = async (): Promise<void> => {
+  await invoke<null>('shell:close_window');
+};

@@ -90,7 +90,12 @@ Status delete_file(const std::string& path) {
 
 Result<FileInfo> get_file_info(const std::string& path) {
   struct stat probe {};
-  if (::stat(path.c_str(), &probe) != 0) return fail("File " + quoted_path(path) + " does not exist");
+  if (::stat(path.c_str(), &probe) != 0) {
+    // Only a missing entry is "does not exist"; a folder we may not enter or a
+    // file used as a folder is reported as what it is.
+    if (errno == ENOENT) return fail("File " + quoted_path(path) + " does not exist");
+    return fail("Failed to get metadata for " + quoted_path(path) + ": " + platform::last_os_error_text());
+  }
   auto info = describe_entry(path, Links::Follow);
   if (!info) return fail("Failed to get metadata for " + quoted_path(path) + ": " + info.error());
   return info;

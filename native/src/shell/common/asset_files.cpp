@@ -19,8 +19,8 @@ constexpr std::string_view kAssetPrefix = "asset://localhost/";
 Result<AssetFile> load_asset(std::string_view uri) {
   if (!uri.starts_with(kAssetPrefix)) return fail("Not an asset address: " + std::string(uri));
   const std::string_view encoded = uri.substr(kAssetPrefix.size(), uri.substr(kAssetPrefix.size()).find_first_of("?#"));
-  auto path = percent_decode(encoded);
-  if (!path || path->empty()) return fail("Not an asset address: " + std::string(uri));
+  auto path = decode_path(encoded);
+  if (!path) return fail("Not an asset address: " + std::string(uri));
 
   auto type = image_content_type_for(*path);
   if (!type) return fail(files::quoted_path(*path) + " is not an image");

@@ -33,16 +33,26 @@ class EventRelay final : public EventSink {
   // delivered first.
   void subscribe(const std::string& name);
 
-  // A new page was loaded: nobody listens to anything any more. Held events
-  // are kept for the new page.
-  void forget_subscriptions();
+  // Whether the page listens to `name`.
+  bool listens(std::string_view name);
+
+  // A new page was loaded: nobody listens to anything any more, and what was
+  // held while the previous page was shown is dropped (it was that page's).
+  // Events sent before the first page are kept for whichever page listens.
+  void page_started();
 
  private:
+  struct Held {
+    Json payload;
+    std::size_t page;  // shown when it was sent; 0 before the first page
+  };
+
   Deliver deliver_;
   const std::size_t held_per_name_;
   std::mutex mutex_;
+  std::size_t page_ = 0;
   std::set<std::string, std::less<>> subscribed_;
-  std::map<std::string, std::deque<Json>, std::less<>> held_;
+  std::map<std::string, std::deque<Held>, std::less<>> held_;
 };
 
 }  // namespace inkpress::shell

@@ -28,6 +28,11 @@ void PageOutbox::batch_dispatched() {
   pump();
 }
 
+void PageOutbox::drop_events() {
+  std::lock_guard lock(mutex_);
+  std::erase_if(queue_, [](const Entry& entry) { return !entry.send; });
+}
+
 void PageOutbox::pump() {
   for (;;) {
     std::vector<std::string> batch;

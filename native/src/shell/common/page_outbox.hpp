@@ -33,6 +33,11 @@ class PageOutbox {
   // Window's thread: the batch last sent has been dispatched in the page.
   void batch_dispatched();
 
+  // A new page was loaded: events not yet sent were the previous page's and
+  // are dropped. Messages still go (a reply must be answered even when its
+  // page has gone; the bridge script drops it there).
+  void drop_events();
+
  private:
   struct Entry {
     std::string detail;            // an event, when `send` is empty

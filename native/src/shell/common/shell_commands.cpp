@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/files/write_order.hpp"
 #include "shell/common/file_facility.hpp"
 #include "shell/common/save_path.hpp"
 
@@ -83,6 +84,7 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
   Clipboard& clipboard = facilities.clipboard;
   EventRelay& events = facilities.events;
   PagePrinter& printer = facilities.printer;
+  Window& window = facilities.window;
   return {
       bound<Text, Filters, std::optional<bool>, Text>(
           "shell:dialog_open", {"title", "filters", "multiple", "defaultPath"},
@@ -114,10 +116,11 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
           }),
       bound<std::string>("shell:fs_read_file", {"path"},
                          [](std::string path) { return as_json(read_file_bytes(path)); }),
-      bound<std::string, std::string>("shell:fs_write_file", {"path", "data"},
-                                      [](std::string path, std::string data) {
-                                        return as_json(write_file_bytes(path, data));
-                                      }),
+      files::in_write_order(bound<std::string, std::string>("shell:fs_write_file", {"path", "data"},
+                                                            [](std::string path, std::string data) {
+                                                              return as_json(write_file_bytes(path, data));
+                                                            }),
+                            "path"),
       bound<std::string>("shell:fs_read_dir", {"path"}, [](std::string path) { return as_json(read_folder(path)); }),
       bound<>("shell:clipboard_read", {},
               [&clipboard]() { return value_or_null(clipboard.read_text()); }),
@@ -132,6 +135,10 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
                                [&printer](std::string html, Text pdf_path) {
                                  return as_json(printer.print_page(html, pdf_path));
                                }),
+      bound<>("shell:close_window", {}, [&window]() -> Result<Json> {
+        window.close();
+        return Json(nullptr);
+      }),
   };
 }
 

@@ -7,6 +7,7 @@
 #include "shell/common/dialogs.hpp"
 #include "shell/common/event_relay.hpp"
 #include "shell/common/page_printer.hpp"
+#include "shell/common/window.hpp"
 
 namespace inkpress::shell {
 
@@ -16,6 +17,7 @@ struct ShellFacilities {
   Clipboard& clipboard;
   EventRelay& events;
   PagePrinter& printer;
+  Window& window;
 };
 
 // The shell's own commands, called by the interface like the core's but
@@ -32,6 +34,7 @@ struct ShellFacilities {
 //   shell:clipboard_write text                                       -> null
 //   shell:listen          event                                      -> null (held events follow)
 //   shell:print_page      html, pdfPath?                             -> printed (false: cancelled)
+//   shell:close_window                                               -> null (the program ends)
 //
 // Filters are {name, extensions}; kind is "info", "warning" or "error";
 // buttons "ok", "okCancel" or "yesNo". A name saved without an extension gets

@@ -35,6 +35,12 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return decoded;
 }
 
+std::optional<std::string> decode_path(std::string_view encoded) {
+  auto path = percent_decode(encoded);
+  if (!path || path->empty() || path->find('\0') != std::string::npos) return std::nullopt;
+  return path;
+}
+
 std::optional<std::string> file_uri_to_path(std::string_view uri) {
   constexpr std::string_view kScheme = "file://";
   if (uri.size() < kScheme.size() ||
@@ -46,7 +52,7 @@ std::optional<std::string> file_uri_to_path(std::string_view uri) {
   if (slash == std::string_view::npos) return std::nullopt;
   const std::string_view host = rest.substr(0, slash);
   if (!host.empty() && host != "localhost") return std::nullopt;
-  return percent_decode(rest.substr(slash));
+  return decode_path(rest.substr(slash));
 }
 
 std::string lower_extension(std::string_view path) {

@@ -25,14 +25,15 @@ Result<Text> DesktopClipboard::read_text() {
           (*deliver)(text ? Text(text) : std::nullopt);
         },
         new std::function<void(Text)>(std::move(answer)));
-  });
+  }, Text{});
 }
 
 Status DesktopClipboard::write_text(const std::string& text) {
-  wait_on_main<bool>([text](std::function<void(bool)> done) {
+  const bool written = wait_on_main<bool>([text](std::function<void(bool)> done) {
     gtk_clipboard_set_text(desktop_clipboard(), text.data(), static_cast<gint>(text.size()));
     done(true);
-  });
+  }, false);
+  if (!written) return fail("The clipboard could not be written");
   return success();
 }
 

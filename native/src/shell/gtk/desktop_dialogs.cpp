@@ -47,11 +47,11 @@ Accepted accepted(GtkFileChooser* chooser) {
 
 // Shows a native file chooser and answers with the chosen paths, or nothing
 // when it was cancelled. `prepare` sets the chooser up before it is shown.
-Chosen run_file_chooser(GtkWindow* parent, GtkFileChooserAction action, const std::optional<std::string>& title,
+Chosen run_file_chooser(GtkWindow* const* parent, GtkFileChooserAction action, const std::optional<std::string>& title,
                         const char* accept, std::function<void(GtkFileChooser*)> prepare) {
   return wait_on_main<Chosen>([=](std::function<void(Chosen)> answer) {
     GtkFileChooserNative* dialog =
-        gtk_file_chooser_native_new(title ? title->c_str() : nullptr, parent, action, accept, "_Cancel");
+        gtk_file_chooser_native_new(title ? title->c_str() : nullptr, *parent, action, accept, "_Cancel");
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     prepare(GTK_FILE_CHOOSER(dialog));
     struct Pending {
@@ -69,7 +69,7 @@ Chosen run_file_chooser(GtkWindow* parent, GtkFileChooserAction action, const st
         new Pending{std::move(answer)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
         GConnectFlags{});
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-  });
+  }, Chosen{});
 }
 
 std::optional<std::string> first(Chosen chosen) {
@@ -103,8 +103,12 @@ GtkButtonsType buttons_type(MessageButtons buttons) {
 
 }  // namespace
 
+DesktopDialogs::DesktopDialogs(GtkWindow* parent) : parent_(parent) {
+  g_signal_connect_swapped(parent, "destroy", G_CALLBACK(+[](GtkWindow** gone) { *gone = nullptr; }), &parent_);
+}
+
 Result<std::optional<Paths>> DesktopDialogs::open_files(const OpenFileRequest& request) {
-  Chosen chosen = run_file_chooser(parent_, GTK_FILE_CHOOSER_ACTION_OPEN, request.title, "_Open",
+  Chosen chosen = run_file_chooser(&parent_, GTK_FILE_CHOOSER_ACTION_OPEN, request.title, "_Open",
                           [&request](GtkFileChooser* chooser) {
                             gtk_file_chooser_set_select_multiple(chooser, request.multiple);
                             add_filters(chooser, request.filters);
@@ -120,7 +124,7 @@ Result<std::optional<Paths>> DesktopDialogs::open_files(const OpenFileRequest& r
 
 Result<std::optional<SaveChoice>> DesktopDialogs::save_file(const SaveFileRequest& request) {
   Chosen chosen = run_file_chooser(
-      parent_, GTK_FILE_CHOOSER_ACTION_SAVE, request.title, "_Save", [&request](GtkFileChooser* chooser) {
+      &parent_, GTK_FILE_CHOOSER_ACTION_SAVE, request.title, "_Save", [&request](GtkFileChooser* chooser) {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
         add_filters(chooser, request.filters);
         if (!request.default_path) return;
@@ -135,7 +139,7 @@ Result<std::optional<SaveChoice>> DesktopDialogs::save_file(const SaveFileReques
 }
 
 Result<std::optional<std::string>> DesktopDialogs::choose_folder(const FolderRequest& request) {
-  return first(run_file_chooser(parent_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, request.title, "_Select",
+  return first(run_file_chooser(&parent_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, request.title, "_Select",
                                 [&request](GtkFileChooser* chooser) {
                                   if (request.default_path && platform::is_directory(*request.default_path))
                                     gtk_file_chooser_set_current_folder(chooser, request.default_path->c_str());
@@ -143,9 +147,9 @@ Result<std::optional<std::string>> DesktopDialogs::choose_folder(const FolderReq
 }
 
 Result<bool> DesktopDialogs::show_message(const MessageRequest& request) {
-  GtkWindow* parent = parent_;
+  GtkWindow* const* parent = &parent_;
   return wait_on_main<bool>([parent, request](std::function<void(bool)> answer) {
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+    GtkWidget* dialog = gtk_message_dialog_new(*parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                                message_type(request.kind), buttons_type(request.buttons), "%s",
                                                request.message.c_str());
     if (request.title) gtk_window_set_title(GTK_WINDOW(dialog), request.title->c_str());
@@ -161,7 +165,7 @@ Result<bool> DesktopDialogs::show_message(const MessageRequest& request) {
         new Pending{std::move(answer)}, [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
         GConnectFlags{});
     gtk_widget_show(dialog);
-  });
+  }, false);
 }
 
 }  // namespace inkpress::shell::gtk

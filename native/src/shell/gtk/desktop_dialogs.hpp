@@ -11,7 +11,7 @@ namespace inkpress::shell::gtk {
 // running commands go on while a dialog is shown.
 class DesktopDialogs final : public Dialogs {
  public:
-  explicit DesktopDialogs(GtkWindow* parent) : parent_(parent) {}
+  explicit DesktopDialogs(GtkWindow* parent);
 
   Result<std::optional<std::vector<std::string>>> open_files(const OpenFileRequest& request) override;
   Result<std::optional<SaveChoice>> save_file(const SaveFileRequest& request) override;
@@ -19,6 +19,8 @@ class DesktopDialogs final : public Dialogs {
   Result<bool> show_message(const MessageRequest& request) override;
 
  private:
+  // Read and cleared on the window's thread only: null once the window is
+  // destroyed, when dialogs open without a parent.
   GtkWindow* parent_;
 };
 

@@ -2,7 +2,7 @@
 // interface compiled into the program; the interface calls the core's
 // commands and the shell's own facilities through the bridge.
 //
-//   inkpress [--automation] [<Markdown file>]
+//   inkpress [GTK options] [--automation] [<Markdown file>]
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -16,6 +16,7 @@
 #include "commands/command_table.hpp"
 #include "lib/router.hpp"
 #include "lib/task_pool.hpp"
+#include "platform/file_io.hpp"
 #include "shell/common/bridge.hpp"
 #include "shell/common/event_relay.hpp"
 #include "shell/common/launch_args.hpp"
@@ -35,6 +36,7 @@
 #include "shell/gtk/script_dialogs.hpp"
 #include "shell/gtk/uri_schemes.hpp"
 #include "shell/gtk/web_page_printer.hpp"
+#include "shell/gtk/window_closing.hpp"
 #include "shell/gtk/window_icon.hpp"
 
 namespace inkpress::shell {
@@ -81,15 +83,27 @@ std::unique_ptr<LinkOpener> create_link_opener(const LaunchArgs& launch) {
   return std::make_unique<gtk::DesktopLinks>();
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer relay) {
-  if (event == WEBKIT_LOAD_STARTED) static_cast<EventRelay*>(relay)->forget_subscriptions();
+// What belongs to the page shown: its subscriptions and the events held or
+// queued for it. A new document (a reload) starts with none of them.
+struct PageState {
+  EventRelay& events;
+  gtk::PageEvents& page_events;
+};
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* page = static_cast<PageState*>(data);
+  page->events.page_started();
+  page->page_events.page_started();
 }
 
 int run(int argc, char** argv) {
-  const LaunchArgs launch = read_launch_args(argc, argv);
   g_set_prgname("inkpress");
   g_set_application_name("Inkpress");
+  // GTK takes its own options (--display :1, --class ...) out of the
+  // arguments first, so that none of them is taken for the file to open.
   if (!gtk_init_check(&argc, &argv)) fatal("Failed to start: cannot open the display (is DISPLAY set?)");
+  const LaunchArgs launch = read_launch_args(argc, argv);
 
   // Everything below lives until the process ends and is never torn down:
   // when the window closes, a worker may still be inside a long command, and
@@ -115,15 +129,18 @@ int run(int argc, char** argv) {
   Dialogs* dialogs = create_dialogs(launch, main.window).release();
   auto* clipboard = new gtk::DesktopClipboard;
   auto* printer = new gtk::WebPagePrinter(main.window, dynamic_cast<ScriptedDialogs*>(dialogs));
+  auto* closing = new gtk::WindowClosing(main.window, main.view, *events);
   auto* core = new Router(command_table(), *events, *core_pool);
-  auto* shell = new Router(shell_command_table({*dialogs, *clipboard, *events, *printer}), *events, *core_pool);
+  auto* shell =
+      new Router(shell_command_table({*dialogs, *clipboard, *events, *printer, *closing}), *events, *core_pool);
   auto* bridge = new Bridge(*core, *shell, *bridge_workers);
 
   gtk::connect_page_calls(content, *bridge, *page_events, text_of(find_embedded(kShellResources, "bridge.js")));
   gtk::connect_navigation_policy(main.view, *create_link_opener(launch).release());
   gtk::connect_script_dialogs(main.view, *dialogs, *bridge_workers);
   gtk::connect_file_drops(main.view, *events);
-  g_signal_connect(main.view, "load-changed", G_CALLBACK(on_load_changed), events);
+  auto* page = new PageState{*events, *page_events};
+  g_signal_connect(main.view, "load-changed", G_CALLBACK(on_load_changed), page);
   if (launch.automation) gtk::serve_automation_sessions(context, main.view);
 
   // Set-up: the icon, then the Markdown file named on the command line, held
@@ -135,7 +152,9 @@ int run(int argc, char** argv) {
   gtk_widget_show_all(GTK_WIDGET(main.window));
   gtk_main();
 
-  // Leave without joining the workers (see above).
+  // Leave without joining the workers (see above), but not in the middle of
+  // writing a file: a save in flight finishes, and leaves no temporary file.
+  platform::finish_writes_before_exit();
   std::fflush(nullptr);
   std::_Exit(0);
 }

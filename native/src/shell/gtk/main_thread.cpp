@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "lib/task_pool.hpp"
+
 namespace inkpress::shell::gtk {
 
 void post_to_main(std::function<void()> work) {
@@ -10,7 +12,7 @@ void post_to_main(std::function<void()> work) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        run_task(*static_cast<std::function<void()>*>(data));
         return G_SOURCE_REMOVE;
       },
       new std::function<void()>(std::move(work)),

@@ -15,6 +15,8 @@ void PageEvents::deliver(const std::string& name, const Json& payload) {
 
 void PageEvents::send_after_events(std::function<void()> send) { outbox_.message(std::move(send)); }
 
+void PageEvents::page_started() { outbox_.drop_events(); }
+
 bool PageEvents::dispatch(const std::vector<std::string>& batch) {
   if (!view_) return false;
   // Arguments of a script call are plain values: the batch goes as the JSON

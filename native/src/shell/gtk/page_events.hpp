@@ -26,6 +26,14 @@ class PageEvents {
   // Any thread: `send` runs on the window's thread after the events delivered before.
   void send_after_events(std::function<void()> send);
 
+  // A new page was loaded: events not yet dispatched were the previous
+  // page's, and are dropped.
+  void page_started();
+
+  // A new page was loaded: events not yet dispatched were the previous
+  // page's, and are dropped.
+  void page_started();
+
  private:
   bool dispatch(const std::vector<std::string>& batch);
   static void on_dispatched(GObject* view, GAsyncResult* result, gpointer self);

@@ -1,5 +1,6 @@
 #include "shell/gtk/uri_schemes.hpp"
 
+#include <exception>
 #include <string>
 
 #include "shell/common/asset_files.hpp"
@@ -75,16 +76,22 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   auto* scheme = static_cast<AssetScheme*>(data);
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   g_object_ref(request);
-  scheme->readers.submit([request, uri = std::move(uri)] {
-    auto asset = std::make_shared<Result<AssetFile>>(load_asset(uri));
-    post_to_main([request, asset] {
-      if (*asset)
-        finish_with_bytes(request, std::move((*asset)->bytes), (*asset)->content_type, {});
-      else
-        finish_with_error(request, G_IO_ERROR_PERMISSION_DENIED, asset->error());
-      g_object_unref(request);
+  try {
+    scheme->readers.submit([request, uri = std::move(uri)] {
+      auto asset = std::make_shared<Result<AssetFile>>(load_asset(uri));
+      post_to_main([request, asset] {
+        if (*asset)
+          finish_with_bytes(request, std::move((*asset)->bytes), (*asset)->content_type, {});
+        else
+          finish_with_error(request, G_IO_ERROR_PERMISSION_DENIED, asset->error());
+        g_object_unref(request);
+      });
     });
-  });
+  } catch (const std::exception& error) {
+    // No worker to read it on: the image fails to load, the program goes on.
+    finish_with_error(request, G_IO_ERROR_FAILED, error.what());
+    g_object_unref(request);
+  }
 }
 
 }  // namespace

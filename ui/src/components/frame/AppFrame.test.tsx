@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 import { TYPING_PAUSE_MS } from '../../actions/editing/typingBuffer';
 import { useEditorStore } from '../../stores/editorStore';
+import { useSettingsStore } from '../../stores/settingsStore';
 import { buttonByText, click, inAct, mouseDown, pressKey, renderWithServices, settle, sourceText, sourceView, typeIntoSource } from '../testHarness';
 import { AppFrame } from './AppFrame';
 
@@ -63,6 +64,24 @@ describe('the frame', () => {
     await settle();
     expect(tabs()).toEqual(['notes.md×']);
     expect(consoleError).toHaveBeenCalledWith('Failed to open file:', expect.any(Error));
+  });
+
+  it.each([
+    { autoSave: true, onDisk: 'edited in a background tab' },
+    { autoSave: false, onDisk: '# Notes\n\nhello 世界' },
+  ])('lets the window close once saved, with auto-save $autoSave', async ({ autoSave, onDisk }) => {
+    inAct(() => useSettingsStore.getState().setAutoSave(autoSave));
+    await frame.emit('open-file-from-args', '/docs/notes.md');
+    await settle();
+    const notes = useEditorStore.getState().files[0];
+    inAct(() => useEditorStore.getState().updateFileContent(notes.id, 'edited in a background tab'));
+    pressKey({ key: 'n', ctrlKey: true });
+    typeIntoSource('a draft without a file');
+
+    await frame.emit('close-requested', null);
+    await vi.waitFor(() => expect(frame.timesClosed()).toBe(1));
+    expect(frame.fake.textOf('/docs/notes.md')).toBe(onDisk);
+    expect(frame.fake.asked).toEqual([]);
   });
 
   it('stops listening to the command line when it goes away', async () => {

@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
 import { startAutoSave } from '../../actions/autoSave';
+import { CLOSE_REQUESTED, saveAndCloseWindow } from '../../actions/windowClose';
 import { KEY_BINDINGS } from '../../actions/keyBindings';
 import { createKeyHandler } from '../../actions/keyHandler';
 import { followOutline } from '../../actions/outlineFollower';
@@ -27,11 +28,11 @@ export const OPEN_FILE_FROM_ARGS = 'open-file-from-args';
 
 /**
  * The window's frame for the rest of the run. While it exists it owns the
- * window's keys, the auto-save timer and the hand-over of a file named on
- * the command line.
+ * window's keys, the auto-save timer, the hand-over of a file named on the
+ * command line and the saving before the window closes.
  */
 export function AppFrame() {
-  const { actions, documents, listen } = useAppServices();
+  const { actions, documents, listen, closeWindow } = useAppServices();
   const focusMode = useEditorStore((state) => state.focusMode);
   const sidebarVisible = useEditorStore((state) => state.sidebarVisible);
   const helpVisible = useFrameStore((state) => state.helpVisible);
@@ -63,6 +64,14 @@ export function AppFrame() {
         if (typeof payload === 'string' && payload !== '') void documents.openFileByPath(payload);
       }),
     [listen, documents],
+  );
+
+  useEffect(
+    () =>
+      listen(CLOSE_REQUESTED, () => {
+        void saveAndCloseWindow({ settings: useSettingsStore, documents, closeWindow });
+      }),
+    [listen, documents, closeWindow],
   );
 
   return (
