@@ -70,8 +70,13 @@ export async function startProgram(args = []) {
     10000,
     'the start page did not load',
   );
-  await driver.executeScript(PAGE_HELPERS);
+  await injectPageHelpers(driver);
   return driver;
+}
+
+// The helpers live in the page: a new page (after a reload) needs them again.
+export async function injectPageHelpers(driver) {
+  await driver.executeScript(PAGE_HELPERS);
 }
 
 // Calls a command as the page does; resolves to {ok, value} or {ok: false, error}.
@@ -150,4 +155,19 @@ export function topLevelWindows() {
 export function windowIconSizes(windowId) {
   const icon = execFileSync('xprop', ['-id', windowId, '_NET_WM_ICON'], { encoding: 'utf8', maxBuffer: 1 << 26 });
   return [...icon.matchAll(/Icon \((\d+) x (\d+)\)/g)].map((match) => `${match[1]}x${match[2]}`);
+}
+
+// Presses the window's close button, as far as the program can tell: the
+// message a window manager sends for it.
+export function askWindowToClose(windowId) {
+  execFileSync('/usr/bin/python3', [join(dirname(fileURLToPath(import.meta.url)), 'close_window.py'), windowId]);
+}
+
+// Waits, without the program's help, until `condition` holds (it may be async).
+export async function until(condition, message, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (!(await condition())) {
+    if (Date.now() > end) throw new Error(message);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }

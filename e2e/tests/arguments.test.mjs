@@ -39,3 +39,10 @@ test('a Markdown path on the command line reaches a listener that subscribes 4 s
 test('a file without a Markdown extension is not announced', async () => {
   assert.deepEqual(await receivedByLateListener([join(folder, 'notes.txt')], 0), []);
 });
+
+test("GTK's own options are not taken for the file to open", async () => {
+  const given = join(folder, 'notes.MD');
+  const display = process.env.DISPLAY;
+  assert.deepEqual(await receivedByLateListener(['--display', display, given], 0), [given]);
+  assert.deepEqual(await receivedByLateListener([`--display=${display}`, given], 0), [given]);
+});

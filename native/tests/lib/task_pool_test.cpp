@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <stdexcept>
 
 namespace inkpress {
 namespace {
@@ -27,6 +29,18 @@ TEST(TaskPool, AQuickTaskIsNotHeldBehindABlockedOne) {
   pool.submit([&quick] { quick.set_value(); });
   EXPECT_EQ(quick_done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   release.set_value();
+}
+
+TEST(TaskPool, ATaskThatThrowsIsReportedAndTheWorkerGoesOn) {
+  TaskPool pool(1);
+  ::testing::internal::CaptureStderr();
+  pool.submit([] { throw std::runtime_error("disk gone"); });
+  pool.submit([] { throw 42; });
+  std::promise<void> next;
+  pool.submit([&next] { next.set_value(); });
+  EXPECT_EQ(next.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[task] ended with an error: disk gone\n[task] ended with an unknown error\n");
 }
 
 }  // namespace

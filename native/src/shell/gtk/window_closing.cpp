@@ -11,7 +11,8 @@ WindowClosing::WindowClosing(GtkWindow* window, WebKitWebView* view, EventRelay&
                              return TRUE;  // the window stays until the page is done
                            }),
                            this);
-  g_signal_connect_swapped(view, "close", G_CALLBACK(+[](WindowClosing* closing) { closing->request(); }), this);
+  // A WebDriver session that ends closes the view and expects it gone at once.
+  g_signal_connect_swapped(view, "close", G_CALLBACK(+[](WindowClosing* closing) { closing->destroy(); }), this);
   g_signal_connect_swapped(window, "destroy", G_CALLBACK(+[](WindowClosing* closing) {
                              closing->destroyed_ = true;
                              if (closing->grace_) g_source_remove(closing->grace_);

@@ -12,11 +12,12 @@ namespace inkpress::shell::gtk {
 // finishes its saves and then calls shell:close_window.
 inline constexpr const char* kCloseRequestedEvent = "close-requested";
 
-// Closing the window (its close button, or the page or a WebDriver session
-// closing the view) first lets the page finish its work: a page that listens
-// for "close-requested" gets it and closes the window itself when its saves
-// are done, or after kGraceSeconds at the latest; any other page is closed at
-// once. Destroying the window ends the main loop.
+// Closing the window with its close button first lets the page finish its
+// work: a page that listens for "close-requested" gets it and closes the
+// window itself when its saves are done, or after kGraceSeconds at the
+// latest; any other page is closed at once. A view closed by the engine (a
+// WebDriver session that ends) goes at once. Destroying the window ends the
+// main loop.
 class WindowClosing final : public Window {
  public:
   static constexpr guint kGraceSeconds = 10;

@@ -9,7 +9,13 @@
 //   "inkpress:event" {event, payload}     sent by the program itself
 (() => {
   const handler = window.webkit.messageHandlers.inkpress;
-  const answer = (text) => window.dispatchEvent(new CustomEvent('inkpress:reply', { detail: text }));
+  // `window` follows the frame to each new page; `page` stays this one. An
+  // answer that comes after a reload belongs to a page that is gone, and must
+  // not reach the new one, whose call ids start again at 1.
+  const page = document;
+  const answer = (text) => {
+    if (window.document === page) window.dispatchEvent(new CustomEvent('inkpress:reply', { detail: text }));
+  };
 
   window.addEventListener('inkpress:call', (event) => {
     const request = String(event.detail);
