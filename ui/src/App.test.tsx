@@ -28,6 +28,7 @@ it('applies the theme and reads the recent files at once, then shows the frame a
   expect(app.query('[data-testid="splash"]')).toBeNull();
   expect(app.query('.app-frame')).not.toBeNull();
   expect([...app.listeners.keys()].sort()).toEqual([
+    'close-requested',
     'file-drop',
     'llm:chat-delta',
     'office-export-progress',

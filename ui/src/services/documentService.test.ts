@@ -220,9 +220,14 @@ describe('save and save as', () => {
   });
 
   it('before the window closes, lets a save under way finish before saving the modified documents', async () => {
+    const latin1 = new Uint8Array([0x63, 0x61, 0x66, 0xe9]);
+    fake = createFakeShell({ '/docs/a.md': 'A on disk', '/docs/latin1.md': latin1, '/docs/b.md': 'B on disk' });
+    setup = makeSetup();
     const a = await setup.documents.openFileByPath('/docs/a.md');
+    const notUtf8 = await setup.documents.openFileByPath('/docs/latin1.md');
     const b = await setup.documents.openFileByPath('/docs/b.md');
     setup.editor.getState().updateFileContent(a!.id, 'A, typed and left in the background');
+    setup.editor.getState().updateFileContent(notUtf8!.id, 'converting it is the user\'s call');
     setup.editor.getState().updateFileContent(b!.id, 'B, being saved');
     fake.holdWrites();
     const pending = setup.documents.saveFile();
@@ -238,7 +243,9 @@ describe('save and save as', () => {
     expect((await pending).status).toBe('saved');
     expect(fake.textOf('/docs/a.md')).toBe('A, typed and left in the background');
     expect(fake.textOf('/docs/b.md')).toBe('B, being saved');
-    expect(setup.editor.getState().files.map((file) => file.isModified)).toEqual([false, false]);
+    expect(fake.bytesOf('/docs/latin1.md')).toEqual(latin1);
+    expect(fake.asked).toEqual([]);
+    expect(setup.editor.getState().files.map((file) => file.isModified)).toEqual([false, true, false]);
   });
 
   it('closing a document while its save is pending brings nothing back', async () => {

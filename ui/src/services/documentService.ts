@@ -156,14 +156,16 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
   /**
    * Before the window closes: lets the saves under way finish and, when
    * `saveModified` (auto-save is on), saves every modified document that has
-   * a file, not only the active one. Documents without a path are left alone:
-   * nobody is there to answer a dialog.
+   * a file, not only the active one. Like auto-save, it leaves alone what
+   * needs the user: documents without a path (nobody is there to answer a
+   * dialog) and files that were not UTF-8 (converting them is the user's call).
    */
   async function finishBeforeClose(saveModified: boolean): Promise<void> {
     await Promise.all(queuedSaves.values());
     if (!saveModified) return;
     for (const document of editor.getState().files) {
-      if (document.isModified && document.path) await saveWith(document.id, files.saveMarkdownFile, SAVE);
+      if (document.isModified && document.path && !document.fileFormat?.notUtf8)
+        await saveWith(document.id, files.saveMarkdownFile, SAVE);
     }
   }
 

@@ -31,10 +31,15 @@ ScriptedDialogs::ScriptedDialogs(std::filesystem::path queue) : queue_(std::move
 
 Result<Json> ScriptedDialogs::next_answer(const Json& asked) {
   std::lock_guard lock(mutex_);
-  {
-    std::ofstream log(queue_.string() + ".asked", std::ios::app);
-    log << asked.dump() << '\n';
-  }
+  auto answer = take_answer();
+  // Logged once the answer is taken from the queue: a test that sees the
+  // question may append the next answer without it being overwritten.
+  std::ofstream log(queue_.string() + ".asked", std::ios::app);
+  log << asked.dump() << '\n';
+  return answer;
+}
+
+Result<Json> ScriptedDialogs::take_answer() {
   auto queue = platform::read_whole_file(queue_);
   if (!queue) return fail("Failed to read dialog answers '" + queue_.string() + "': " + queue.error());
 

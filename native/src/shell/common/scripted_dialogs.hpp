@@ -27,6 +27,7 @@ class ScriptedDialogs final : public Dialogs {
 
  private:
   Result<Json> next_answer(const Json& asked);
+  Result<Json> take_answer();
 
   const std::filesystem::path queue_;
   std::mutex mutex_;
