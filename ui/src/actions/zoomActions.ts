@@ -1,7 +1,6 @@
+import { ZOOM_MAX, ZOOM_MIN } from '../stores/editorStore';
 import type { Action } from './types';
 
-export const ZOOM_MIN = 50;
-export const ZOOM_MAX = 200;
 export const ZOOM_STEP = 10;
 export const ZOOM_DEFAULT = 100;
 

@@ -248,6 +248,23 @@ describe('save and save as', () => {
     expect(setup.editor.getState().files.map((file) => file.isModified)).toEqual([false, true, false]);
   });
 
+  it('opens and saves as usual when the stored recent list was damaged', async () => {
+    localStorage.setItem('recent-files', '[null]');
+    localStorage.setItem('file-storage', JSON.stringify({ state: { recentFiles: {} }, version: 0 }));
+    const fileStore = createFileStore();
+    fileStore.getState().initRecentFiles();
+    const toasts = createToastStore();
+    const editor = createEditorStore();
+    const documents = createDocumentService({ files: createFileService(fake.shell), editor, fileStore, toasts });
+
+    const opened = await documents.openFileByPath('/docs/a.md');
+    editor.getState().updateFileContent(opened!.id, 'A, saved');
+    expect((await documents.saveFile()).status).toBe('saved');
+    expect(fake.textOf('/docs/a.md')).toBe('A, saved');
+    expect(fileStore.getState().recentFiles.map((file) => file.path)).toEqual(['/docs/a.md']);
+    expect(toasts.getState().toasts.map((toast) => toast.message)).toEqual(['文件 "a.md" 已保存']);
+  });
+
   it('closing a document while its save is pending brings nothing back', async () => {
     const opened = await setup.documents.openFileByPath('/docs/a.md');
     fake.holdWrites();

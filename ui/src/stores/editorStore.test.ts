@@ -194,6 +194,15 @@ describe('EditorStore content updates and history', () => {
 });
 
 describe('EditorStore persistence', () => {
+  it('keeps the zoom within 50 and 200 per cent', () => {
+    const store = storeWith('a');
+    const zoomAfter = (percent: number) => {
+      store.getState().setZoom(percent);
+      return store.getState().zoom;
+    };
+    expect([0, -50, 49, 50, 130, 200, 250, Number.NaN].map(zoomAfter)).toEqual([50, 50, 50, 50, 130, 200, 200, 100]);
+  });
+
   it('writes only the view settings in the store envelope', () => {
     const store = storeWith('a');
     store.getState().setViewMode('split');
@@ -212,6 +221,26 @@ describe('EditorStore persistence', () => {
       expected: { zoom: 150, sidebarVisible: false, viewMode: 'wysiwyg' },
     },
     { name: 'unreadable JSON', stored: '{"state":', expected: { zoom: 100, sidebarVisible: true, viewMode: 'wysiwyg' } },
+    ...[
+      { zoom: 'abc', expected: 100 },
+      { zoom: null, expected: 100 },
+      { zoom: 0, expected: 50 },
+      { zoom: -50, expected: 50 },
+      { zoom: 1e6, expected: 200 },
+    ].map(({ zoom, expected }) => ({
+      name: `a zoom of ${JSON.stringify(zoom)}`,
+      stored: JSON.stringify({ state: { zoom }, version: 0 }),
+      expected: { zoom: expected, sidebarVisible: true, viewMode: 'wysiwyg' },
+    })),
+    {
+      name: 'fields of the wrong kind',
+      stored: JSON.stringify({
+        state: { viewMode: 'fullscreen', focusMode: 'yes', sidebarVisible: 0, typewriterMode: true },
+        version: 0,
+      }),
+      expected: { viewMode: 'wysiwyg', focusMode: false, sidebarVisible: true, typewriterMode: true },
+    },
+    { name: 'a state that is a list', stored: JSON.stringify({ state: [1], version: 0 }), expected: { zoom: 100 } },
   ])('reads back $name over the initial values', ({ stored, expected }) => {
     localStorage.setItem('editor-storage', stored);
     expect(createEditorStore().getState()).toMatchObject({ ...expected, files: [], activeFileId: null });

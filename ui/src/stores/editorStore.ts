@@ -3,6 +3,7 @@ import { persist } from 'zustand/middleware';
 import type { OutlineItem } from '../services/markdown/outline';
 import type { TextFileFormat } from '../services/textFileFormat';
 import { STORAGE_KEYS } from './storageKeys';
+import { layFitting, oneOf } from './storedShape';
 
 export type ViewMode = 'wysiwyg' | 'source' | 'split';
 
@@ -139,6 +140,16 @@ function selectionIn(text: string, range: TextRange): Pick<EditorState, 'cursorP
   };
 }
 
+/** The editor zoom's limits, in per cent. */
+export const ZOOM_MIN = 50;
+export const ZOOM_MAX = 200;
+
+/** A zoom within its limits; what is not a number at all is the default. */
+export function clampZoom(percent: number): number {
+  if (!Number.isFinite(percent)) return INITIAL_STATE.zoom;
+  return Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, percent));
+}
+
 const INITIAL_STATE: EditorState = {
   files: [],
   activeFileId: null,
@@ -155,6 +166,11 @@ const INITIAL_STATE: EditorState = {
   undoStack: {},
   redoStack: {},
 };
+
+/** The fields kept in "editor-storage". */
+function pickView({ viewMode, focusMode, typewriterMode, sidebarVisible, zoom }: EditorState) {
+  return { viewMode, focusMode, typewriterMode, sidebarVisible, zoom };
+}
 
 function withDocument(files: OpenDocument[], id: string, fields: DocumentFields): OpenDocument[] {
   return files.map((file) => (file.id === id ? { ...file, ...fields } : file));
@@ -221,7 +237,7 @@ export function createEditorStore() {
         toggleFocusMode: () => set((state) => ({ focusMode: !state.focusMode })),
         toggleTypewriterMode: () => set((state) => ({ typewriterMode: !state.typewriterMode })),
         toggleSidebar: () => set((state) => ({ sidebarVisible: !state.sidebarVisible })),
-        setZoom: (percent) => set({ zoom: percent }),
+        setZoom: (percent) => set({ zoom: clampZoom(percent) }),
         setOutline: (items) => set({ outline: items }),
         setScrollToLine: (request) => set({ scrollToLine: request }),
         setCursorPosition: (range) => set({ cursorPosition: range }),
@@ -254,13 +270,15 @@ export function createEditorStore() {
       }),
       {
         name: STORAGE_KEYS.editorStore,
-        partialize: ({ viewMode, focusMode, typewriterMode, sidebarVisible, zoom }) => ({
-          viewMode,
-          focusMode,
-          typewriterMode,
-          sidebarVisible,
-          zoom,
-        }),
+        partialize: (state) => pickView(state),
+        merge: (stored, current) => {
+          const view = layFitting(
+            stored,
+            pickView(current),
+            { viewMode: oneOf('wysiwyg', 'source', 'split') },
+          );
+          return { ...current, ...view, zoom: clampZoom(view.zoom) };
+        },
       },
     ),
   );

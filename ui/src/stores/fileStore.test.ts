@@ -46,6 +46,12 @@ describe('FileStore recent files', () => {
     { name: 'no "recent-files" entry', recent: null, expected: fromEnvelope },
     { name: 'a readable "recent-files"', recent: JSON.stringify(fromOwnKey), expected: fromOwnKey },
     { name: 'a corrupt "recent-files"', recent: '[{"path":', expected: [] },
+    { name: 'a "recent-files" that is no list', recent: '{"path": "/own.md"}', expected: [] },
+    {
+      name: 'entries that are no recent files among good ones',
+      recent: JSON.stringify([null, 7, { path: 3, name: 'x' }, { path: '/p.md' }, ...fromOwnKey]),
+      expected: fromOwnKey,
+    },
   ])('initRecentFiles with $name', ({ recent, expected }) => {
     localStorage.setItem('file-storage', JSON.stringify({ state: { recentFiles: fromEnvelope, currentDirectory: '/w' }, version: 0 }));
     if (recent !== null) localStorage.setItem('recent-files', recent);
@@ -57,6 +63,20 @@ describe('FileStore recent files', () => {
 });
 
 describe('FileStore persistence and new documents', () => {
+  it.each([
+    { name: 'a recent list that is a map', state: { recentFiles: {}, currentDirectory: '/w' }, folder: '/w' },
+    { name: 'a recent list of nulls', state: { recentFiles: [null], currentDirectory: 5 }, folder: null },
+    { name: 'no state at all', state: 'nothing', folder: null },
+  ])('reads "file-storage" with $name as an empty list it can add to', ({ state, folder }) => {
+    localStorage.setItem('file-storage', JSON.stringify({ state, version: 0 }));
+    const store = createFileStore();
+    store.getState().initRecentFiles();
+    expect(store.getState().recentFiles).toEqual([]);
+    expect(store.getState().currentDirectory).toBe(folder);
+    store.getState().addRecentFile('/a.md', 'a.md');
+    expect(paths(store)).toEqual(['/a.md']);
+  });
+
   it('keeps the recent list and working folder in the "file-storage" envelope', () => {
     const store = createFileStore();
     store.getState().setCurrentDirectory('/work');

@@ -3,6 +3,7 @@ import { persist } from 'zustand/middleware';
 import { v4 as uuidv4 } from 'uuid';
 import type { OpenDocument } from './editorStore';
 import { STORAGE_KEYS } from './storageKeys';
+import { isRecord, layFitting } from './storedShape';
 
 export interface RecentFile {
   path: string;
@@ -36,12 +37,22 @@ function writeRecentFiles(list: RecentFile[]): void {
   localStorage.setItem(STORAGE_KEYS.recentFiles, JSON.stringify(list));
 }
 
+const isRecentFile = (entry: unknown): entry is RecentFile =>
+  isRecord(entry) &&
+  typeof entry.path === 'string' &&
+  typeof entry.name === 'string' &&
+  typeof entry.lastOpenedAt === 'string';
+
+/** The entries of a stored recent list that are recent files; nothing when it is no list. */
+function recentFilesIn(stored: unknown): RecentFile[] | null {
+  return Array.isArray(stored) ? stored.filter(isRecentFile) : null;
+}
+
 function readRecentFiles(): RecentFile[] | null {
   const stored = localStorage.getItem(STORAGE_KEYS.recentFiles);
   if (stored === null) return null;
   try {
-    const list: unknown = JSON.parse(stored);
-    return Array.isArray(list) ? (list as RecentFile[]) : [];
+    return recentFilesIn(JSON.parse(stored)) ?? [];
   } catch {
     return [];
   }
@@ -100,6 +111,16 @@ export function createFileStore() {
       {
         name: STORAGE_KEYS.fileStore,
         partialize: ({ recentFiles, currentDirectory }) => ({ recentFiles, currentDirectory }),
+        merge: (stored, current) => {
+          const fields = isRecord(stored) ? stored : {};
+          return {
+            ...current,
+            recentFiles: recentFilesIn(fields.recentFiles) ?? current.recentFiles,
+            currentDirectory: layFitting(fields, { currentDirectory: current.currentDirectory as string | null }, {
+              currentDirectory: (value) => value === null || typeof value === 'string',
+            }).currentDirectory,
+          };
+        },
       },
     ),
   );

@@ -48,6 +48,16 @@ describe('SettingsStore stored form', () => {
       stored: { editor: null, export: 'A3' },
       expected: DEFAULT_SETTINGS,
     },
+    {
+      name: 'values of the wrong kind, which keep their defaults',
+      stored: {
+        editor: { fontSize: 'abc', autoSave: 'yes', autoSaveInterval: null, lineHeight: 2, unknown: 1 },
+        theme: { mode: 'purple' },
+        export: { pdfMargin: '20' },
+        language: 5,
+      },
+      expected: { ...DEFAULT_SETTINGS, editor: { ...DEFAULT_SETTINGS.editor, lineHeight: 2 } },
+    },
   ])('merges $name over the defaults key by key', ({ stored, expected }) => {
     storedSettings(stored);
     const { editor, theme, export: exportSettings, language } = createSettingsStore().getState();

@@ -2,6 +2,7 @@ import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import { applyThemeMode, followSystemColorScheme, type ThemeMode } from '../services/theme';
 import { STORAGE_KEYS } from './storageKeys';
+import { isRecord, layFitting, oneOf } from './storedShape';
 
 export type { ThemeMode };
 
@@ -70,24 +71,19 @@ export const DEFAULT_SETTINGS: SettingsState = {
   language: 'zh-CN',
 };
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 /**
  * Lays stored settings over the current ones group by group, key by key, so a
- * setting added in a later version keeps its default.
+ * setting added in a later version keeps its default; a stored value of the
+ * wrong kind (a text for a size, an unknown theme) is dropped the same way.
  */
 export function mergeStoredSettings<S extends SettingsState>(stored: unknown, current: S): S {
   if (!isRecord(stored)) return current;
-  const group = <K extends 'editor' | 'theme' | 'export'>(key: K): S[K] =>
-    ({ ...current[key], ...(isRecord(stored[key]) ? stored[key] : {}) }) as S[K];
   return {
     ...current,
-    editor: group('editor'),
-    theme: group('theme'),
-    export: group('export'),
-    ...('language' in stored ? { language: stored.language as string } : {}),
+    editor: layFitting(stored.editor, current.editor),
+    theme: layFitting(stored.theme, current.theme, { mode: oneOf('auto', 'light', 'dark') }),
+    export: layFitting(stored.export, current.export),
+    language: layFitting(stored, { language: current.language }).language,
   };
 }
 
