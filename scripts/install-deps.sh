@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libicu-dev libbrotli-dev brotli
   libcpp-httplib-dev libssl-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth dbus-x11 at-spi2-core x11-utils
+  xvfb xauth dbus-x11 at-spi2-core x11-utils python3-xlib
   xdotool python3-gi gir1.2-gtk-3.0
   libsecret-1-dev gnome-keyring libsecret-tools
   fonts-wqy-microhei fonts-noto-color-emoji
