@@ -30,10 +30,6 @@ class PageEvents {
   // page's, and are dropped.
   void page_started();
 
-  // A new page was loaded: events not yet dispatched were the previous
-  // page's, and are dropped.
-  void page_started();
-
  private:
   bool dispatch(const std::vector<std::string>& batch);
   static void on_dispatched(GObject* view, GAsyncResult* result, gpointer self);
