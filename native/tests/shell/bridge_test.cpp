@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 
-#include "lib/command_table.hpp"
+#include "commands/command_table.hpp"
 #include "support/temp_folder.hpp"
 
 namespace inkpress::shell {
