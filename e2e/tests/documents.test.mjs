@@ -155,8 +155,8 @@ test('files from elsewhere are saved as they were', async (t) => {
 
     queueDialogAnswers(false);
     await chord(driver, Key.CONTROL, 's');
-    await waitFor(driver, () => dialogAnswersLeft() === 0, 'no question before saving');
-    assert.equal(dialogsAsked().at(-1).dialog, 'message');
+    // The question is logged once its answer was taken.
+    await waitFor(driver, () => dialogAnswersLeft() === 0 && dialogsAsked().at(-1)?.dialog === 'message', 'no question before saving');
     assert.match(dialogsAsked().at(-1).message, /"latin1\.md" 不是 UTF-8 文件/);
     assert.deepEqual(readFileSync(path), latin1);
 

@@ -50,9 +50,11 @@ test('after a reload the page gets neither the previous page\'s held events nor 
     await new Promise((resolve) => setTimeout(resolve, 1500));
 
     assert.deepEqual(await received(driver, 'search:progress'), []);
+    // The new page gets answers to its own calls (its subscription among them),
+    // never the first page's "pong".
     const replies = await driver.executeScript('return window.__replies;');
-    // Only the answer to this page's own subscription.
-    assert.deepEqual(replies.map((reply) => ('value' in reply ? reply.value : reply.error)), [null]);
+    assert.ok(replies.some((reply) => 'value' in reply && reply.value === null), 'the subscription was not answered');
+    assert.deepEqual(replies.filter((reply) => JSON.stringify(reply).includes('pong')), []);
   } finally {
     await driver.quit();
     server.close();
