@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { By, Key } from 'selenium-webdriver';
+import { Key } from 'selenium-webdriver';
 import {
   startProgram,
   queueDialogAnswers,
@@ -16,6 +16,7 @@ import {
   WINDOW_TITLE,
 } from '../support/program.mjs';
 import { tabs, text, waitFor, waitForFrame, chord } from '../support/page.mjs';
+import { sourceField, sourceText } from '../support/sourceField.mjs';
 
 const title = (driver) => text(driver, '[data-testid="titlebar-title"]');
 
@@ -31,9 +32,8 @@ test('closing the window saves a modified background tab, then the program ends'
   try {
     await waitForFrame(driver);
     await waitFor(driver, async () => (await tabs(driver)).length === 1, 'the file did not open');
-    const field = await driver.findElement(By.css('textarea'));
-    await field.sendKeys(Key.END, 'typed before closing');
-    const typed = await field.getAttribute('value');
+    await sourceField(driver).sendKeys(Key.END, 'typed before closing');
+    const typed = await sourceText(driver);
     await waitFor(driver, async () => (await title(driver)) === 'first.md*', 'the edit did not reach the document');
 
     queueDialogAnswers(second);
