@@ -60,7 +60,8 @@ test('documents are made, typed, saved, saved under a new name and closed', asyn
     await waitFor(driver, async () => (await title(driver)) === 'Untitled.md*', 'the title bar shows no "*"');
     assert.deepEqual(await tabs(driver), ['Untitled.md*']);
     assert.equal(await text(driver, '.status-unsaved'), '● 未保存');
-    assert.equal(await text(driver, '[data-testid="status-words"]'), '字数: 4');
+    // Typing reaches the document after a pause, which a busy machine may take mid-way.
+    await waitFor(driver, async () => (await text(driver, '[data-testid="status-words"]')) === '字数: 4', 'the word count did not follow');
     assert.equal(await text(driver, '[data-testid="status-caret"]'), '行 2, 列 12');
   });
 
