@@ -109,9 +109,11 @@ Result<bool> WebPagePrinter::print_page(const std::string& html, const std::opti
     destination = (*chosen)->path;
   }
   const bool ask = scripted_ == nullptr;
-  return wait_on_main<Result<bool>>([this, html, destination, ask](Answer answer) {
-    start_printing(parent_, html, destination, ask, std::move(answer));
-  });
+  return wait_on_main<Result<bool>>(
+      [this, html, destination, ask](Answer answer) {
+        start_printing(parent_, html, destination, ask, std::move(answer));
+      },
+      fail("打印失败: 打印的页面已关闭"));
 }
 
 }  // namespace inkpress::shell::gtk
