@@ -43,7 +43,8 @@ test('a quick command completes while a long one is in flight', async () => {
   const tree = join(folder, 'slow');
   mkdirSync(tree);
   const text = 'Ärger über lorem ipsum dolor sit amet consectetur adipiscing elit\n'.repeat(40000);
-  for (let f = 0; f < 12; f += 1) writeFileSync(join(tree, `f${f}.md`), text);
+  // Enough of them that the search, on every core, outlasts a round trip on a busy machine.
+  for (let f = 0; f < 36; f += 1) writeFileSync(join(tree, `f${f}.md`), text);
   await driver.executeScript(
     'window.__slow = window.__e2e.call("search_in_files", arguments[0]);' +
       'window.__slow.then((reply) => { window.__slowReply = reply; });',
