@@ -59,7 +59,7 @@ function rawHtmlOf(tokens: Token[], open: string[]): void {
  * The text's tokens cut into pieces that the page parses the same way
  * alone as together: top-level blocks, joined where raw HTML spans them.
  */
-function pieces(tokens: Token[]): Token[][] {
+export function pieces(tokens: Token[]): Token[][] {
   const result: Token[][] = [];
   const open: string[] = [];
   let depth = 0;

@@ -7,6 +7,7 @@ import { footnoteTailInLinearTime } from './footnoteTail';
 import { formulaRenderers } from './formulas';
 import { headingAnchors } from './headingAnchors';
 import { localImagesThroughAssetUrls } from './localImages';
+import { richMarks } from './richMarks';
 
 /** Everything but the code highlighter; raw HTML is passed through as written. */
 export const RENDERER_OPTIONS = {
@@ -30,5 +31,12 @@ export function createMarkdownRenderer(): Renderer {
   md.use(katexSyntax, { throwOnError: false, errorColor: '#cc0000' });
   formulaRenderers(md);
   localImagesThroughAssetUrls(md);
+  return md;
+}
+
+/** The renderer of the rich editor: the same HTML, with the marks that let edited blocks go back to their Markdown. */
+export function createRichRenderer(): Renderer {
+  const md = createMarkdownRenderer();
+  richMarks(md);
   return md;
 }

@@ -1,0 +1,161 @@
+import type { MarkdownIt } from 'markdown-it';
+import { nodesToMarkdown } from '../../../services/markdown/htmlToMarkdown';
+import { sanitizeRenderedHtml } from '../../../services/markdown/sanitize';
+import { splitIntoBlocks, type SourceBlock } from '../../../services/markdown/sourceBlocks';
+
+const WHOLE_MARKS = 'sup.footnote-ref, span[data-latex]';
+
+/** Index of the group of nodes typed or pasted before the first block of the document. */
+const BEFORE_FIRST = -1;
+
+interface Group {
+  index: number;
+  nodes: Node[];
+  /** Holds nodes that no block rendered (typed, pasted or put in by a command). */
+  added: boolean;
+}
+
+/**
+ * The rich editor's content, block by block. Every top-level node of the
+ * editable element remembers the block of the Markdown it was rendered from;
+ * edits are followed through the element's mutations, and the Markdown is
+ * put together from the source text of every block left untouched and the
+ * conversion of only the blocks that changed. Text the writer did not edit
+ * therefore comes back byte for byte: blank lines, definitions, markers,
+ * escapes and trailing blanks included.
+ */
+export class BlockDocument {
+  private blocks: SourceBlock[] = [];
+  private tail = '';
+  private blockOf = new WeakMap<Node, number>();
+  private changed = new Set<number>();
+  private readonly observer: MutationObserver;
+
+  constructor(
+    readonly root: HTMLElement,
+    private readonly md: MarkdownIt,
+  ) {
+    this.observer = new MutationObserver((records) => this.follow(records));
+  }
+
+  /** Shows a text anew; every block starts unchanged. */
+  show(text: string, documentPath = ''): void {
+    this.observer.disconnect();
+    const { blocks, tail } = splitIntoBlocks(this.md, text, documentPath);
+    this.blocks = blocks;
+    this.tail = tail;
+    this.changed.clear();
+    this.blockOf = new WeakMap();
+    const fragment = document.createDocumentFragment();
+    const template = document.createElement('template');
+    blocks.forEach((block, index) => {
+      template.innerHTML = sanitizeRenderedHtml(block.html, documentPath);
+      for (const node of [...template.content.childNodes]) {
+        this.blockOf.set(node, index);
+        if (node instanceof Element) {
+          if (!block.editable) node.setAttribute('contenteditable', 'false');
+          // Footnote marks and formulas stand for their source: moved or deleted whole, never edited inside.
+          node.querySelectorAll(WHOLE_MARKS).forEach((mark) => mark.setAttribute('contenteditable', 'false'));
+        }
+        fragment.append(node);
+      }
+    });
+    this.root.replaceChildren(fragment);
+    this.observer.observe(this.root, { childList: true, subtree: true, characterData: true });
+  }
+
+  /** Marks the block holding `node` as edited (for changes that are no mutations, like a ticked check box). */
+  touch(node: Node): void {
+    const top = this.topLevel(node);
+    const index = top ? this.blockOf.get(top) : undefined;
+    if (index !== undefined) this.changed.add(index);
+  }
+
+  /** Whether anything was edited since the text was shown. */
+  isUnchanged(): boolean {
+    this.follow(this.observer.takeRecords());
+    return this.changed.size === 0 && this.groups().every((group) => !group.added);
+  }
+
+  /** The Markdown of what the element shows now. */
+  markdown(): string {
+    this.follow(this.observer.takeRecords());
+    const parts: string[] = [];
+    let next = 0;
+    // A block deleted whole leaves the definitions that stood before it; the next block brings its own blank lines.
+    const keepDefinitions = (before: string) => {
+      if (/\S/.test(before)) parts.push(before.replace(/(\r?\n[ \t]*)+$/, ''));
+    };
+    const keepDefinitionsUpTo = (end: number) => {
+      for (; next < end; next += 1) keepDefinitions(this.blocks[next].before);
+    };
+    const seen = new Set<number>();
+    // Text typed before the first block stands apart from it by a blank line.
+    let typedBefore = '';
+    const groups = this.groups();
+    const repeated = new Set(groups.map((group) => group.index).filter((index, at, all) => all.indexOf(index) !== at));
+    for (const group of groups) {
+      if (group.index === BEFORE_FIRST) {
+        typedBefore = this.convert(group.nodes);
+        if (typedBefore !== '') parts.push(typedBefore);
+        continue;
+      }
+      const block = this.blocks[group.index];
+      keepDefinitionsUpTo(group.index);
+      next = Math.max(next, group.index + 1);
+      const edited = group.added || this.changed.has(group.index) || repeated.has(group.index);
+      const nodes = block.generated ? group.nodes.filter((node) => this.blockOf.get(node) === undefined) : group.nodes;
+      const text = block.generated || edited ? this.convert(nodes) : block.source;
+      // A block seen again (split in two) and what follows the footnotes stand apart by a blank line.
+      const before = seen.has(group.index) || block.generated ? '\n\n' : block.before;
+      seen.add(group.index);
+      if (text === '') keepDefinitions(before);
+      else parts.push(typedBefore !== '' && parts.length === 1 ? '\n\n' : before, text);
+    }
+    keepDefinitionsUpTo(this.blocks.length);
+    parts.push(this.tail);
+    return parts.join('');
+  }
+
+  /** The element's top-level nodes in runs of one block each; a new node joins the block before it. */
+  private groups(): Group[] {
+    const groups: Group[] = [];
+    let current: Group | null = null;
+    for (const node of this.root.childNodes) {
+      const index = this.blockOf.get(node);
+      if (index === undefined) {
+        if (!current) groups.push((current = { index: BEFORE_FIRST, nodes: [], added: true }));
+        current.nodes.push(node);
+        current.added = true;
+      } else if (current && current.index === index) {
+        current.nodes.push(node);
+      } else {
+        groups.push((current = { index, nodes: [node], added: false }));
+      }
+    }
+    return groups;
+  }
+
+  private convert(nodes: Node[]): string {
+    return nodesToMarkdown(nodes).replace(/^\n+|\n+$/g, '');
+  }
+
+  private topLevel(node: Node): Node | null {
+    let current: Node | null = node;
+    while (current && current.parentNode !== this.root) current = current.parentNode;
+    return current;
+  }
+
+  private follow(records: MutationRecord[]): void {
+    for (const record of records) {
+      if (record.target === this.root) {
+        record.removedNodes.forEach((node) => {
+          const index = this.blockOf.get(node);
+          if (index !== undefined) this.changed.add(index);
+        });
+      } else {
+        this.touch(record.target);
+      }
+    }
+  }
+}
