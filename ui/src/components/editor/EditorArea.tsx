@@ -3,14 +3,15 @@ import { useEditorStore } from '../../stores/editorStore';
 import { useAppServices } from '../AppServicesContext';
 import { JUMP_SELECTION_MS, jumpPreviewToLine, jumpSourceToLine } from './lineJump';
 import { SourceEditor } from './source/SourceEditor';
+import { WysiwygEditor } from './rich/WysiwygEditor';
 import { currentSourceText, SplitPreview, type SplitPreviewHandle } from './SplitPreview';
 import { TabBar } from './TabBar';
 import { WelcomeScreen } from './WelcomeScreen';
 
 /**
- * The tabs above the active document, shown as Markdown text in the source
- * field, with the rendered preview at its right in the split mode. Until
- * the rich view exists, the rich mode shows the source field too.
+ * The tabs above the active document, shown in the rich view, or as
+ * Markdown text in the source field with the rendered preview at its right
+ * in the split mode.
  */
 export function EditorArea() {
   const { commands } = useAppServices();
@@ -23,7 +24,7 @@ export function EditorArea() {
 
   useEffect(() => () => clearTimeout(collapseTimer.current), []);
 
-  // A line jump asked for by another panel; it waits while no source field is shown.
+  // A line jump asked for by another panel; the rich view takes its own.
   useEffect(() => {
     if (!scrollRequest) return;
     const field = commands.surface();
@@ -57,7 +58,11 @@ export function EditorArea() {
     <main className="editor-area">
       <TabBar />
       <div className="editor-panes">
-        <SourceEditor key={activeId} documentId={activeId} name={activeName} />
+        {viewMode === 'wysiwyg' ? (
+          <WysiwygEditor key={activeId} documentId={activeId} />
+        ) : (
+          <SourceEditor key={activeId} documentId={activeId} name={activeName} />
+        )}
         {viewMode === 'split' && <SplitPreview handleRef={previewRef} />}
       </div>
     </main>

@@ -7,7 +7,8 @@ let frame: ReturnType<typeof renderWithServices>;
 
 beforeEach(() => {
   vi.useFakeTimers();
-  frame = renderWithServices(<AppFrame />);
+  // The panel is shown over the source field here; the rich view has tests of its own.
+  frame = renderWithServices(<AppFrame />, {}, () => useEditorStore.getState().setViewMode('source'));
 });
 afterEach(() => {
   frame.unmount();

@@ -10,7 +10,9 @@ let frame: ReturnType<typeof renderWithServices>;
 
 beforeEach(() => {
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
-  frame = renderWithServices(<AppFrame />, { '/docs/notes.md': '# Notes\n\nhello 世界' });
+  frame = renderWithServices(<AppFrame />, { '/docs/notes.md': '# Notes\n\nhello 世界' }, () =>
+    useEditorStore.getState().setViewMode('source'),
+  );
 });
 afterEach(() => {
   frame.unmount();

@@ -7,7 +7,7 @@ import { menuPosition } from './menuPosition';
 
 let frame: ReturnType<typeof renderWithServices>;
 beforeEach(() => {
-  frame = renderWithServices(<AppFrame />);
+  frame = renderWithServices(<AppFrame />, {}, () => useEditorStore.getState().setViewMode('source'));
 });
 afterEach(() => frame.unmount());
 

@@ -1,0 +1,161 @@
+import { useEffect, useLayoutEffect, useRef } from 'react';
+import { createRichRenderer } from '../../../services/markdown/renderer';
+import { useEditorStore } from '../../../stores/editorStore';
+import { useSettingsStore } from '../../../stores/settingsStore';
+import { useAppServices } from '../../AppServicesContext';
+import { JUMP_SELECTION_MS } from '../lineJump';
+import { zoomStyle } from '../zoomStyle';
+import { BlockDocument } from './blockDocument';
+import { clearJumpMarks, jumpRichToLine, selectShownLine } from './richLineJump';
+import { createRichSurface } from './richSurface';
+import { selectionOffsets } from './textOffsets';
+
+let renderer: ReturnType<typeof createRichRenderer> | undefined;
+
+interface WysiwygEditorProps {
+  documentId: string;
+}
+
+const documentOf = (id: string) => useEditorStore.getState().files.find((file) => file.id === id);
+
+const isUndoOrRedo = (event: KeyboardEvent) => {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return false;
+  const key = event.key.toLowerCase();
+  return key === 'z' || (key === 'y' && !event.shiftKey);
+};
+
+/**
+ * The rich view of one document: its Markdown rendered into an element the
+ * user edits directly. Edits reach the document through the typing pause;
+ * only the blocks that changed are turned back into Markdown. The view is
+ * drawn anew from the document's text only while it does not have the
+ * focus, so the caret stays where the user types.
+ */
+export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
+  const { commands } = useAppServices();
+  const zoom = useEditorStore((state) => state.zoom);
+  const scrollRequest = useEditorStore((state) => state.scrollToLine);
+  const fontFamily = useSettingsStore((state) => state.editor.fontFamily);
+  const fontSize = useSettingsStore((state) => state.editor.fontSize);
+  const lineHeight = useSettingsStore((state) => state.editor.lineHeight);
+  const spellCheck = useSettingsStore((state) => state.editor.spellCheck);
+  const scrollerRef = useRef<HTMLDivElement>(null);
+  const rootRef = useRef<HTMLDivElement>(null);
+  const blocksRef = useRef<BlockDocument | null>(null);
+  const jumpTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+
+  useLayoutEffect(() => {
+    const root = rootRef.current!;
+    const blocks = new BlockDocument(root, (renderer ??= createRichRenderer()));
+    blocksRef.current = blocks;
+    const documentPath = () => documentOf(id)?.path ?? '';
+    const hasFocus = () => root.contains(root.ownerDocument.activeElement);
+    // The text the view stands for: what it showed last, or handed to the document last.
+    let known = documentOf(id)?.content ?? '';
+    blocks.show(known, documentPath());
+
+    const currentText = () => {
+      known = blocks.markdown();
+      return known;
+    };
+    const caret = () => useEditorStore.getState().cursorPosition;
+    const typed = () => commands.typed(id, () => ({ text: currentText(), selection: null }), caret());
+    const surface = createRichSurface(blocks, {
+      documentId: id,
+      documentPath,
+      typed,
+      flushTyping: () => commands.typing.flush(),
+      commit: (markdown) => {
+        known = markdown;
+        commands.setContent(markdown);
+      },
+    });
+    const detach = commands.attachRichEditor({
+      ...surface,
+      showDocument: (markdown) => {
+        known = markdown;
+        surface.showDocument(markdown);
+      },
+    });
+
+    const stopFollowing = useEditorStore.subscribe((state, previous) => {
+      if (state.files === previous.files) return;
+      const content = state.files.find((file) => file.id === id)?.content;
+      if (content === undefined || content === known || hasFocus()) return;
+      commands.typing.cancel(id);
+      known = content;
+      blocks.show(content, documentPath());
+    });
+
+    const onInput = () => typed();
+    const onKeyDown = (event: KeyboardEvent) => {
+      // Undo and redo are the document's (the window's key handler runs them), never the web view's own.
+      if (isUndoOrRedo(event)) {
+        event.preventDefault();
+        return;
+      }
+      if (event.key === 'Enter' && !event.isComposing) {
+        event.preventDefault();
+        root.ownerDocument.execCommand('insertLineBreak');
+      }
+    };
+    const onSelectionChange = () => {
+      const selection = root.ownerDocument.getSelection();
+      if (!hasFocus() || !selection) return;
+      const range = selectionOffsets(root, selection);
+      if (!range) return;
+      useEditorStore.getState().setSelection(range, selection.toString());
+    };
+    const onBlur = () => commands.typing.flush();
+    root.addEventListener('input', onInput);
+    root.addEventListener('keydown', onKeyDown);
+    root.addEventListener('blur', onBlur);
+    root.ownerDocument.addEventListener('selectionchange', onSelectionChange);
+    root.focus();
+
+    return () => {
+      commands.typing.flush();
+      root.removeEventListener('input', onInput);
+      root.removeEventListener('keydown', onKeyDown);
+      root.removeEventListener('blur', onBlur);
+      root.ownerDocument.removeEventListener('selectionchange', onSelectionChange);
+      stopFollowing();
+      detach();
+      blocksRef.current = null;
+    };
+  }, [commands, id]);
+
+  // A line jump asked for by another panel.
+  useEffect(() => {
+    const root = rootRef.current;
+    const scroller = scrollerRef.current;
+    if (!scrollRequest || !root || !scroller) return;
+    const content = documentOf(id)?.content ?? '';
+    const jump = jumpRichToLine(scroller, root, content, scrollRequest);
+    useEditorStore.getState().setScrollToLine(null);
+    let frame = 0;
+    if (jump.selectsLine) {
+      frame = requestAnimationFrame(() => {
+        if (root.contains(root.ownerDocument.activeElement)) selectShownLine(root, scrollRequest.line);
+      });
+    }
+    clearTimeout(jumpTimer.current);
+    jumpTimer.current = setTimeout(() => clearJumpMarks(root), JUMP_SELECTION_MS);
+    return () => cancelAnimationFrame(frame);
+  }, [scrollRequest, id]);
+
+  useEffect(() => () => clearTimeout(jumpTimer.current), []);
+
+  return (
+    <div ref={scrollerRef} className="wysiwyg-view" data-testid="wysiwyg-view">
+      <div
+        ref={rootRef}
+        className="wysiwyg-editor markdown-body"
+        contentEditable
+        suppressContentEditableWarning
+        spellCheck={spellCheck}
+        style={{ ...zoomStyle(zoom), fontFamily, fontSize: `${fontSize}px`, lineHeight }}
+      />
+    </div>
+  );
+}
