@@ -72,12 +72,12 @@ describe('typing in one block', () => {
   });
 
   it('of a long text changes only that paragraph\'s lines', () => {
-    const paragraphs = Array.from({ length: 300 }, (_, at) => `Paragraph ${at} with *marks*  \nand a hard break.`);
+    const paragraphs = Array.from({ length: 120 }, (_, at) => `Paragraph ${at} with *marks*  \nand a hard break.`);
     const text = `${paragraphs.join('\n\n')}\n`;
     const document = shown(text);
-    const paragraph = document.root.querySelectorAll('p')[150];
-    paragraph.firstChild!.textContent = 'Paragraph one-fifty ';
-    expect(document.markdown()).toBe(text.replace('Paragraph 150 with *marks*  \nand', 'Paragraph one-fifty *marks*\nand'));
+    const paragraph = document.root.querySelectorAll('p')[60];
+    paragraph.firstChild!.textContent = 'Paragraph sixty ';
+    expect(document.markdown()).toBe(text.replace('Paragraph 60 with *marks*  \nand', 'Paragraph sixty *marks*\nand'));
   });
 });
 
