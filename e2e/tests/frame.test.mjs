@@ -153,19 +153,21 @@ test('view modes, zoom limits, themes and screenshots of the frame', async (t) =
     await clickButton(driver, '重置');
   });
 
+  // The editor is the rich view or the source field, whichever view an earlier test left chosen.
+  const EDITOR = `${SOURCE_FIELD}, .wysiwyg-editor`;
   const shown = () =>
     driver.executeScript(
       "return ['.titlebar', '.toolbar', '.sidebar', '.tabbar', arguments[0], '.statusbar'].filter((s) => document.querySelector(s));",
-      SOURCE_FIELD,
+      EDITOR,
     );
 
   await t.test('focus mode keeps only the title bar and the editor, and brings the rest back', async () => {
-    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', SOURCE_FIELD, '.statusbar']);
+    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', EDITOR, '.statusbar']);
     await chord(driver, Key.F8);
-    assert.deepEqual(await shown(), ['.titlebar', '.tabbar', SOURCE_FIELD]);
+    assert.deepEqual(await shown(), ['.titlebar', '.tabbar', EDITOR]);
     await screenshot(driver, 'frame-focus-mode');
     await chord(driver, Key.F8);
-    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', SOURCE_FIELD, '.statusbar']);
+    assert.deepEqual(await shown(), ['.titlebar', '.toolbar', '.sidebar', '.tabbar', EDITOR, '.statusbar']);
   });
 
   await t.test('the usage guide opens from the help menu and stays until its close button', async () => {

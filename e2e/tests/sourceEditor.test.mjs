@@ -33,7 +33,7 @@ async function openDocument(name, content, mode) {
   writeFileSync(path, content);
   const driver = await startProgram([path]);
   after(() => driver.quit());
-  await waitFor(driver, () => exists(driver, '.source-view .cm-content'), 'no source field', 20000);
+  await waitFor(driver, () => exists(driver, '.source-view .cm-content, .wysiwyg-editor'), 'no editor', 20000);
   await clickButton(driver, mode);
   await sourceField(driver).click();
   await chord(driver, Key.CONTROL, Key.HOME);

@@ -1,0 +1,210 @@
+// Editing in the rich view as a writer does: typing into one paragraph of a
+// document full of forms that a careless editor rewrites, saving, and
+// finding only that paragraph changed on disk; the paragraph menu; Enter;
+// undo through the document; a line jump from the outline.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { By, Key } from 'selenium-webdriver';
+import { startProgram, screenshot, workFolder } from '../support/program.mjs';
+import { chord, clickButton, exists, waitFor } from '../support/page.mjs';
+
+let folder;
+before(() => {
+  folder = mkdtempSync(join(workFolder, 'rich-'));
+});
+
+const EDITOR = '.wysiwyg-editor[contenteditable="true"]';
+
+const DOCUMENT = [
+  '---',
+  'title: Field notes',
+  '---',
+  '',
+  'Notes',
+  '=====',
+  '',
+  '* star item  ',
+  '* second',
+  '    * nested deep',
+  '',
+  '1) first',
+  '2) second',
+  '',
+  '| Left | Right |',
+  '|:-----|------:|',
+  '| a \\| b | 2 |',
+  '',
+  '```js',
+  'const a = 1;',
+  '```',
+  '',
+  'The paragraph to edit.',
+  '',
+  'Escapes: 1986\\. \\*kept\\* &copy; and a [link][ref].',
+  '',
+  '- [ ] open task',
+  '- [x] done task',
+  '',
+  '> quoted',
+  'lazily',
+  '',
+  '[ref]: https://example.com/ref',
+  '',
+].join('\n');
+
+/** Starts the program on a file holding `content`, shown in the rich view. */
+async function openInRichView(name, content) {
+  const path = join(folder, name);
+  writeFileSync(path, content);
+  const driver = await startProgram([path]);
+  after(() => driver.quit());
+  await waitFor(driver, () => exists(driver, '.source-view, .wysiwyg-view'), 'no editor', 20000);
+  if (!(await exists(driver, EDITOR))) await driver.findElement(By.css('button[title="所见即所得编辑模式"]')).click();
+  await waitFor(driver, () => exists(driver, `${EDITOR} > *`), 'no rich view');
+  return { driver, path };
+}
+
+/** Puts the caret at the end of the first element matching `selector` whose text holds `text`, with the focus in the view. */
+async function caretAtEndOf(driver, selector, text) {
+  await driver.executeScript(
+    `const editor = document.querySelector(arguments[2]);
+     const element = [...editor.querySelectorAll(arguments[0])].find((e) => e.textContent.includes(arguments[1]));
+     editor.focus();
+     const range = document.createRange();
+     range.selectNodeContents(element);
+     range.collapse(false);
+     getSelection().removeAllRanges();
+     getSelection().addRange(range);`,
+    selector,
+    text,
+    EDITOR,
+  );
+}
+
+const typeKeys = (driver, ...keys) => driver.actions().sendKeys(...keys).perform();
+const save = (driver) => chord(driver, Key.CONTROL, 's');
+const modified = (driver) => driver.executeScript("return document.querySelector('[role=tab] .modified-mark') !== null;");
+
+test('typing into one paragraph changes only that paragraph on disk', async (t) => {
+  const { driver, path } = await openInRichView('notes.md', DOCUMENT);
+
+  await t.test('a document opened and left alone stays unmodified', async () => {
+    await caretAtEndOf(driver, 'p', 'The paragraph');
+    await driver.sleep(500);
+    assert.equal(await modified(driver), false);
+  });
+
+  await t.test('the typed words reach the file and nothing else moves', async () => {
+    await typeKeys(driver, ' Typed here.');
+    await waitFor(driver, () => modified(driver), 'typing did not mark the document modified');
+    await save(driver);
+    await waitFor(driver, async () => !(await modified(driver)), 'the document was not saved');
+    assert.equal(readFileSync(path, 'utf8'), DOCUMENT.replace('The paragraph to edit.', 'The paragraph to edit. Typed here.'));
+    await screenshot(driver, 'rich-editor-typed');
+  });
+
+  await t.test('Enter inserts a line break, the paragraph stays one', async () => {
+    await caretAtEndOf(driver, 'p', 'Typed here.');
+    await typeKeys(driver, Key.ENTER, 'next line');
+    assert.deepEqual(
+      await driver.executeScript(
+        `return [...document.querySelector(arguments[0]).querySelectorAll('p')].filter((p) => p.textContent.includes('next line')).map((p) => p.textContent.includes('Typed here.') && p.querySelector('br') !== null);`,
+        EDITOR,
+      ),
+      [true],
+    );
+    await driver.sleep(400);
+    await save(driver);
+    await waitFor(driver, async () => !(await modified(driver)), 'the document was not saved');
+    assert.equal(readFileSync(path, 'utf8'), DOCUMENT.replace('The paragraph to edit.', 'The paragraph to edit. Typed here.\nnext line'));
+  });
+
+  await t.test('Ctrl+Z undoes through the document, and the view shows it', async () => {
+    await caretAtEndOf(driver, 'p', 'next line');
+    await typeKeys(driver, ' oops');
+    await driver.sleep(400);
+    await chord(driver, Key.CONTROL, 'z');
+    await waitFor(
+      driver,
+      async () => !(await driver.executeScript('return document.querySelector(arguments[0]).textContent.includes("oops");', EDITOR)),
+      'the undo did not take the typing away',
+    );
+    await save(driver);
+    await waitFor(driver, async () => !(await modified(driver)), 'the document was not saved');
+    assert.equal(readFileSync(path, 'utf8'), DOCUMENT.replace('The paragraph to edit.', 'The paragraph to edit. Typed here.\nnext line'));
+  });
+});
+
+/** Presses the mouse on each of `entries` of the paragraph menu in turn (a submenu, then its entry), the way entries are chosen. */
+async function fromParagraphMenu(driver, ...entries) {
+  await clickButton(driver, '段落 ▼');
+  for (const entry of entries) {
+    await driver.executeScript(
+      `const entry = [...document.querySelectorAll('#portal-root [role=menuitem]')].find((e) => e.textContent.trim().startsWith(arguments[0]));
+       entry.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));`,
+      entry,
+    );
+  }
+}
+
+test('the paragraph menu makes headings, lists, quotes and tables', async () => {
+  const { driver, path } = await openInRichView('menu.md', 'Heading line\n\nList line\n\nQuote line\n\nTable after\n\n* kept as written\n');
+  const steps = [
+    ['Heading line', '二级标题'],
+    ['List line', '无序列表'],
+    ['Quote line', '引用'],
+    ['Table after', '表格', '插入表格'],
+  ];
+  for (const [line, ...entries] of steps) {
+    await caretAtEndOf(driver, 'p, li, h1, h2', line);
+    await fromParagraphMenu(driver, ...entries);
+    await driver.sleep(100);
+  }
+  await save(driver);
+  await waitFor(driver, async () => !(await modified(driver)), 'the document was not saved');
+  assert.equal(
+    readFileSync(path, 'utf8'),
+    [
+      '## Heading line',
+      '',
+      '- List line',
+      '',
+      '> Quote line',
+      '',
+      'Table after',
+      '',
+      '| Header 1 | Header 2 | Header 3 |',
+      '| --- | --- | --- |',
+      '| Cell 1 | Cell 2 | Cell 3 |',
+      '',
+      '* kept as written',
+      '',
+    ].join('\n'),
+  );
+});
+
+test('a line jump from the outline highlights the heading', async () => {
+  const filler = Array.from({ length: 60 }, (_, at) => `Filler paragraph ${at}.\n`).join('\n');
+  const { driver } = await openInRichView('jump.md', `# Top\n\n${filler}\n## Far down\n\n${filler}`);
+  await clickButton(driver, '📋大纲');
+  await driver.findElement(By.xpath("//*[contains(@class,'outline-item')][normalize-space(.)='Far down']")).click();
+  await waitFor(
+    driver,
+    () => driver.executeScript('return document.querySelector(arguments[0] + " h2").classList.contains("search-highlight");', EDITOR),
+    'the heading was not highlighted',
+  );
+  await waitFor(
+    driver,
+    () =>
+      driver.executeScript(
+        `const pane = document.querySelector('.wysiwyg-view');
+         const top = document.querySelector(arguments[0] + ' h2').getBoundingClientRect().top - pane.getBoundingClientRect().top;
+         return top > 0 && top < pane.clientHeight;`,
+        EDITOR,
+      ),
+    'the heading was not brought into view',
+  );
+  await screenshot(driver, 'rich-editor-jump');
+});
