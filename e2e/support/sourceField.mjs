@@ -2,7 +2,7 @@
 // and its text as the user sees it (the field keeps only the lines in view
 // in the page, so this is for short documents). The program starts in the
 // rich view: reaching the field switches to the source view first.
-import { By } from 'selenium-webdriver';
+import { By, WebElementPromise } from 'selenium-webdriver';
 
 export const SOURCE_FIELD = '.source-view .cm-content';
 
@@ -16,9 +16,9 @@ export async function showSourceView(driver) {
   await driver.wait(() => present(driver, SOURCE_FIELD), 10000, 'the source view did not come');
 }
 
-export async function sourceField(driver) {
-  await showSourceView(driver);
-  return driver.findElement(By.css(SOURCE_FIELD));
+/** The field's element; like `findElement`, its actions can be called before it is found. */
+export function sourceField(driver) {
+  return new WebElementPromise(driver, showSourceView(driver).then(() => driver.findElement(By.css(SOURCE_FIELD))));
 }
 
 export async function sourceText(driver) {
