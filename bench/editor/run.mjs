@@ -1,7 +1,7 @@
-// Times each key typed in the program's source and split views, from the key
-// event to the frame painted after it, on a 10,000-line document and on the
-// floor: the same view holding a ten-line one, measured side by side in the
-// same run. In the split view it also times how long the preview takes to
+// Times each key typed in the program's source, split and rich views, from
+// the key event to the frame painted after it, on a 10,000-line document and
+// on the floor: the same view holding a ten-line one, measured side by side
+// in the same run. In the split view it also times how long the preview takes to
 // show the text just typed. Started by run.sh.
 import { createRequire } from 'node:module';
 import { writeFileSync, appendFileSync } from 'node:fs';
@@ -77,11 +77,14 @@ async function chord(driver, ...keys) {
 }
 
 const clickButton = (driver, label) => driver.findElement(By.xpath(`//button[normalize-space(.)='${label}']`)).click();
+// The rich view's button shares its label with the edit menu's; its tooltip tells them apart.
+const clickMode = (driver, mode) =>
+  mode === '编辑' ? driver.findElement(By.css('button[title="所见即所得编辑模式"]')).click() : clickButton(driver, mode);
 
 /** Shows the document `name` in `mode` and puts the caret at the end of its "Middlemark" line, found with the find panel. */
 async function prepare(driver, name, mode) {
   await driver.findElement(By.xpath(`//*[@role='tab'][.//*[normalize-space(.)='${name}']]`)).click();
-  await clickButton(driver, mode);
+  await clickMode(driver, mode);
   await chord(driver, Key.CONTROL, 'f');
   const query = await driver.findElement(By.css('.find-panel input[placeholder="查找"]'));
   await query.sendKeys('Middlemark');
@@ -141,10 +144,10 @@ const driver = await new Builder()
     'webkitgtk:browserOptions': { binary: process.env.INKPRESS_PROGRAM, args: ['--automation', longPath] },
   })
   .build();
-const results = { source: { long: [], short: [] }, split: { long: [], short: [], preview: [] } };
+const results = { source: { long: [], short: [] }, split: { long: [], short: [], preview: [] }, rich: { long: [], short: [] } };
 let previewWhole;
 try {
-  await waitFor(driver, "return document.querySelector('.source-view .cm-content') !== null", 'the long document did not open');
+  await waitFor(driver, "return document.querySelector('.source-view .cm-content, .wysiwyg-editor > *') !== null", 'the long document did not open');
   openViaDialog(shortPath);
   await chord(driver, Key.CONTROL, 'o');
   await waitFor(driver, "return document.querySelectorAll('[role=tab]').length === 2", 'the short document did not open');
@@ -157,7 +160,7 @@ try {
   await waitFor(driver, "return [...document.querySelectorAll('.split-preview h2')].some((h) => h.textContent.includes('Section 99'))", 'no preview');
   previewWhole = Date.now() - started;
 
-  for (const [mode, view] of [['源码', 'source'], ['分屏', 'split']]) {
+  for (const [mode, view] of [['源码', 'source'], ['分屏', 'split'], ['编辑', 'rich']]) {
     for (let round = 0; round < ROUNDS; round += 1) {
       // The long and the short document take turns, so that both see the same machine.
       for (const [name, which] of round % 2 === 0 ? [['long.md', 'long'], ['short.md', 'short']] : [['short.md', 'short'], ['long.md', 'long']]) {
@@ -181,7 +184,10 @@ row('key to paint, source, floor', results.source.short);
 row('key to paint, split, long', results.split.long);
 row('key to paint, split, floor', results.split.short);
 row('key to preview, split, long', results.split.preview);
+row('key to paint, rich, long', results.rich.long);
+row('key to paint, rich, floor', results.rich.short);
 const floor95 = percentile(floor, 95);
 console.log(`95th percentile / floor's: source ${(percentile(results.source.long, 95) / floor95).toFixed(2)}, split ${(percentile(results.split.long, 95) / floor95).toFixed(2)} (target <= 2.00); preview 95th percentile ${percentile(results.split.preview, 95).toFixed(0)} ms (target <= 100)`);
+console.log(`rich view: 95th percentile / its floor's ${(percentile(results.rich.long, 95) / percentile(results.rich.short, 95)).toFixed(2)} (target <= 1.50)`);
 console.log(`whole rendering of the long document in Node: first ${firstRender.toFixed(0)} ms, again ${percentile(againTimes, 50).toFixed(0)} ms (median of 5)`);
 console.log(`split preview of the whole long document, first shown in the program (worker start included): ${previewWhole} ms`);

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, invoke, queueDialogAnswers, screenshot, workFolder } from '../support/program.mjs';
 import { chord, clickButton, pressOn, tabs, text, waitFor, waitForFrame } from '../support/page.mjs';
-import { sourceField, sourceText } from '../support/sourceField.mjs';
+import { showSourceView, sourceField, sourceText } from '../support/sourceField.mjs';
 
 let folder;
 before(() => {
@@ -100,6 +100,7 @@ test('replace across files rewrites them on disk and the open documents follow',
   queueDialogAnswers(join(tree, 'edited.md'));
   await chord(driver, Key.CONTROL, 'o');
   await waitFor(driver, async () => (await tabs(driver)).length === 2, 'edited.md did not open');
+  await showSourceView(driver);
   await chord(driver, Key.CONTROL, Key.END);
   await sourceField(driver).sendKeys(' mine');
   await waitFor(driver, async () => (await tabs(driver)).join() === 'open.md,edited.md*', 'edited.md is not modified');
