@@ -214,6 +214,8 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
   return {
     kind: 'rich',
     documentId: deps.documentId,
+    element: root,
+    changePage: commitAndShow,
     hasSelection,
     focus: () => root.focus(),
     selectedText: () => (hasSelection() ? selection()!.toString() : ''),
