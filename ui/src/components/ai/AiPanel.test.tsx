@@ -35,7 +35,8 @@ const DOC = '# Notes\n\nfirst line\nsecond line';
 
 /** The frame with the AI panel shown, a document open when asked, and the custom provider set up with a key. */
 async function renderPanel({ document = true, key = true } = {}) {
-  view = renderWithServices(<AppFrame />, { '/w/notes.md': DOC });
+  // Replies are put into the source field here; the rich view's forms have tests of their own.
+  view = renderWithServices(<AppFrame />, { '/w/notes.md': DOC }, () => useEditorStore.getState().setViewMode('source'));
   if (document) await view.services.documents.openFileByPath('/w/notes.md');
   if (key) {
     useAiStore.setState({ activeProvider: 'custom' });
