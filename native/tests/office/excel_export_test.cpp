@@ -15,16 +15,9 @@ using testing::FakeOfficeCli;
 using testing::Progress;
 using testing::RecordedEvents;
 
-struct Export {
-  Result<OfficeResult> answer;
-  std::string log;
-};
-
-Export export_excel(const FakeOfficeCli& fake, RecordedEvents& events, const std::string& content,
+testing::CapturedExport export_excel(const FakeOfficeCli& fake, RecordedEvents& events, const std::string& content,
                     const std::string& output) {
-  ::testing::internal::CaptureStderr();
-  auto answer = fake.tool().export_excel(events, content, output);
-  return {std::move(answer), ::testing::internal::GetCapturedStderr()};
+  return testing::capture_export([&] { return fake.tool().export_excel(events, content, output); });
 }
 
 Arguments add_sheet(const std::string& out, const std::string& name) {

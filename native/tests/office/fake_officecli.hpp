@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 // A stand-in for officecli of the test's own: a shell script that records
 // each argument vector it is started with, makes the file a "create" names,
 // keeps a copy of each CSV file it is asked to import, and then does what the
 // test's behaviour snippet says (exit codes, output, removing itself...).
 // In the snippet, $n is the number of the run (from 1) and "$@" its arguments.
+
+#include <gtest/gtest.h>
 
 #include <mutex>
 #include <string>
@@ -58,5 +62,18 @@ struct Progress {
   bool operator==(const Progress&) const = default;
 };
 std::vector<Progress> progress_of(const RecordedEvents& events);
+
+// An export's answer with what it wrote to standard error (its log lines).
+struct CapturedExport {
+  Result<OfficeResult> answer;
+  std::string log;
+};
+
+template <class Run>
+CapturedExport capture_export(Run run) {
+  ::testing::internal::CaptureStderr();
+  auto answer = run();
+  return {std::move(answer), ::testing::internal::GetCapturedStderr()};
+}
 
 }  // namespace inkpress::office::testing

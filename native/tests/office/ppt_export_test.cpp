@@ -13,16 +13,9 @@ using testing::FakeOfficeCli;
 using testing::Progress;
 using testing::RecordedEvents;
 
-struct Export {
-  Result<OfficeResult> answer;
-  std::string log;
-};
-
-Export export_ppt(const FakeOfficeCli& fake, RecordedEvents& events, const std::string& content,
+testing::CapturedExport export_ppt(const FakeOfficeCli& fake, RecordedEvents& events, const std::string& content,
                   const std::string& output) {
-  ::testing::internal::CaptureStderr();
-  auto answer = fake.tool().export_ppt(events, content, output);
-  return {std::move(answer), ::testing::internal::GetCapturedStderr()};
+  return testing::capture_export([&] { return fake.tool().export_ppt(events, content, output); });
 }
 
 Arguments with_props(Arguments arguments, const std::vector<std::string>& props) {

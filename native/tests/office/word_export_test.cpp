@@ -15,16 +15,9 @@ using testing::FakeOfficeCli;
 using testing::Progress;
 using testing::RecordedEvents;
 
-struct Export {
-  Result<OfficeResult> answer;
-  std::string log;
-};
-
-Export export_word(const FakeOfficeCli& fake, RecordedEvents& events, const std::string& content,
+testing::CapturedExport export_word(const FakeOfficeCli& fake, RecordedEvents& events, const std::string& content,
                    const std::string& output) {
-  ::testing::internal::CaptureStderr();
-  auto answer = fake.tool().export_word(events, content, output);
-  return {std::move(answer), ::testing::internal::GetCapturedStderr()};
+  return testing::capture_export([&] { return fake.tool().export_word(events, content, output); });
 }
 
 Arguments add(const std::string& output, std::vector<std::string> props) {
