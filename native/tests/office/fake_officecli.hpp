@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 // A stand-in for officecli of the test's own: a shell script that records
 // each argument vector it is started with, makes the file a "create" names,
 // keeps a copy of each CSV file it is asked to import, and then does what the
