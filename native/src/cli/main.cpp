@@ -8,6 +8,11 @@
 //
 // The result goes to standard output as JSON (exit 0), an error text to
 // standard error (exit 1), and every event to standard error as one JSON line.
+// Events are written as they come to a terminal, in large blocks otherwise:
+// a search sends one per file, and one write per event would cost more than
+// reading the file.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <future>
@@ -25,8 +30,6 @@ class StderrEventSink final : public inkpress::EventSink {
  public:
   void emit(std::string_view name, const inkpress::Json& payload) noexcept override {
     try {
-      // One write per event: a search sends one per file, and standard error
-      // is unbuffered.
       std::string line = R"({"event":)" + inkpress::Json(name).dump() + R"(,"payload":)" + payload.dump() + "}\n";
       std::lock_guard lock(mutex_);
       std::fwrite(line.data(), 1, line.size(), stderr);
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!::isatty(STDERR_FILENO)) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
   StderrEventSink events;
   inkpress::TaskPool pool;
   inkpress::Router router(inkpress::command_table(), events, pool);
