@@ -1,5 +1,6 @@
 // The buffer scan behind every search, against a plain search at every
-// offset, needle length and buffer length around its sixteen-byte blocks.
+// offset, needle length and buffer length around its sixteen- and
+// thirty-two-byte blocks.
 
 #include "commands/search/literal_finder.hpp"
 
@@ -19,7 +20,7 @@ std::string fold_letters(std::string text) {
 TEST(LiteralFinder, FindsWhatAPlainSearchFindsAtEveryOffset) {
   const std::string needles[] = {"x", "ab", "aXb", "needle", "[@`{", "\xc3\xa4z", "0123456789abcdefghij"};
   for (const std::string& needle : needles) {
-    for (std::size_t length = 0; length < 70; ++length) {
+    for (std::size_t length = 0; length < 140; ++length) {
       for (std::size_t at = 0; at + needle.size() <= length; at += 3) {
         // Filler that shares the needle's first and last bytes in other case.
         std::string haystack(length, 'A');

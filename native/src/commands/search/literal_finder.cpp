@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -36,12 +38,32 @@ bool LiteralFinder::matches_at(const char* candidate) const {
 std::size_t LiteralFinder::find(std::string_view haystack, std::size_t from) const {
   const std::size_t n = needle_.size();
   if (haystack.size() < n) return std::string_view::npos;
-  const char* data = haystack.data();
-  const std::size_t last = n - 1;
   const std::size_t end = haystack.size() - n;  // last possible start
   std::size_t i = from;
+#if defined(__x86_64__)
+  // Most of a search's time is spent here: thirty-two positions at a time
+  // where the processor can, which nearly every one of the last decade can.
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) {
+    if (const std::size_t at = find_blocks_avx2(haystack.data(), end, i); at != std::string_view::npos) return at;
+  }
+#endif
+#if defined(__SSE2__)
+  if (const std::size_t at = find_blocks_sse2(haystack.data(), end, i); at != std::string_view::npos) return at;
+#endif
+  // The last positions, too few for a full block (and every position where
+  // vector instructions are not available).
+  for (; i <= end; ++i) {
+    if ((haystack[i] | folds_[0]) == needle_[0] && matches_at(haystack.data() + i)) return i;
+  }
+  return std::string_view::npos;
+}
 
 #if defined(__SSE2__)
+// Tests the full blocks of sixteen starts from `i` up to `end`; `i` is left
+// at the first start not tested.
+std::size_t LiteralFinder::find_blocks_sse2(const char* data, std::size_t end, std::size_t& i) const {
+  const std::size_t last = needle_.size() - 1;
   const __m128i first_byte = _mm_set1_epi8(needle_[0]);
   const __m128i first_fold = _mm_set1_epi8(folds_[0]);
   const __m128i last_byte = _mm_set1_epi8(needle_[last]);
@@ -56,13 +78,31 @@ std::size_t LiteralFinder::find(std::string_view haystack, std::size_t from) con
       if (matches_at(data + at)) return at;
     }
   }
+  return std::string_view::npos;
+}
 #endif
-  // The last positions, too few for a full block (and every position where
-  // vector instructions are not available).
-  for (; i <= end; ++i) {
-    if ((data[i] | folds_[0]) == needle_[0] && matches_at(data + i)) return i;
+
+#if defined(__x86_64__)
+// The same with blocks of thirty-two starts.
+__attribute__((target("avx2"))) std::size_t LiteralFinder::find_blocks_avx2(const char* data, std::size_t end,
+                                                                            std::size_t& i) const {
+  const std::size_t last = needle_.size() - 1;
+  const __m256i first_byte = _mm256_set1_epi8(needle_[0]);
+  const __m256i first_fold = _mm256_set1_epi8(folds_[0]);
+  const __m256i last_byte = _mm256_set1_epi8(needle_[last]);
+  const __m256i last_fold = _mm256_set1_epi8(folds_[last]);
+  for (; i + 32 <= end + 1; i += 32) {
+    const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+    const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + last));
+    const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(head, first_fold), first_byte),
+                                          _mm256_cmpeq_epi8(_mm256_or_si256(tail, last_fold), last_byte));
+    for (auto mask = static_cast<unsigned>(_mm256_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (matches_at(data + at)) return at;
+    }
   }
   return std::string_view::npos;
 }
+#endif
 
 }  // namespace inkpress::search
