@@ -120,6 +120,26 @@ TEST_F(SearchCommands, FindsMatchesAndReportsEveryFile) {
   EXPECT_EQ(log.events[6 + 1].total, 4u);
 }
 
+TEST_F(SearchCommands, FilesOfVeryDifferentSizesAreEachReadWhole) {
+  // Small files before and after large ones, so a buffer kept from file to
+  // file grows past a megabyte and is reused for smaller files after it.
+  const std::string line = std::string(99, 'x') + "\n";
+  std::string large;
+  for (int i = 0; i < 30000; ++i) large += line;
+  dir.write("1.md", "foo\n");
+  dir.write("2.md", large + "last foo\n");
+  dir.write("3.md", "no\nfoo\n");
+  dir.write("4.md", large + large + "foo at the end");
+  dir.write("5.md", "\nfoo\n");
+
+  auto result = search(options("foo"));
+  ASSERT_TRUE(result.ok()) << result.error();
+  std::map<std::string, std::size_t> lines;
+  for (const auto& file : *result) lines[file["file_name"]] = file["matches"].at(0)["line_number"];
+  EXPECT_EQ(lines, (std::map<std::string, std::size_t>{{"1.md", 1}, {"2.md", 30001}, {"3.md", 2}, {"4.md", 60001},
+                                                       {"5.md", 2}}));
+}
+
 TEST_F(SearchCommands, FailsWithoutEventsWhenTheFolderIsNotOne) {
   const std::string file = dir.write("a.md", "foo");
   struct Case {

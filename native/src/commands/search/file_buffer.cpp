@@ -34,8 +34,8 @@ int FileBuffer::folder_of(const std::string& path) {
 // cost a new buffer; the bytes held are kept only when asked for.
 void FileBuffer::reserve(std::size_t size, std::size_t keep) {
   if (size <= capacity_) return;
-  const std::size_t grown = std::max(size, capacity_ * 2);
-  auto larger = std::make_unique_for_overwrite<char[]>(grown);
+  std::size_t grown = std::max(size, capacity_ * 2);
+  platform::ByteBlock larger = platform::allocate_byte_block(grown);
   if (keep > 0) std::memcpy(larger.get(), bytes_.get(), keep);
   bytes_ = std::move(larger);
   capacity_ = grown;

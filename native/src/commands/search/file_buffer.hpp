@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "lib/result.hpp"
+#include "platform/byte_block.hpp"
 
 namespace inkpress::search {
 
@@ -34,7 +35,7 @@ class FileBuffer {
   int folder_of(const std::string& path);
   void reserve(std::size_t size, std::size_t keep);
 
-  std::unique_ptr<char[]> bytes_;
+  platform::ByteBlock bytes_;
   std::size_t capacity_ = 0;
   std::string folder_;  // of the last file read; open as folder_fd_
   int folder_fd_ = -1;
