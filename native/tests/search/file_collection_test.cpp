@@ -26,7 +26,7 @@ std::set<std::string> names_in(const std::deque<CollectedFile>& files) {
 // The reported paths, in collection order.
 std::vector<std::string> texts_of(const std::deque<CollectedFile>& files) {
   std::vector<std::string> texts;
-  for (const auto& file : files) texts.push_back(file.text);
+  for (const auto& file : files) texts.push_back(file.text());
   return texts;
 }
 
@@ -112,7 +112,7 @@ TEST(FileCollection, NamesThatAreNotUtf8) {
   ASSERT_EQ(files.size(), 1u);
   // Opened by its own bytes, reported with U+FFFD in their place.
   EXPECT_EQ(files[0].path, dir.str() + "/dir\xfe/inside.md");
-  EXPECT_EQ(files[0].text, dir.str() + "/dir\uFFFD/inside.md");
+  EXPECT_EQ(files[0].text(), dir.str() + "/dir\uFFFD/inside.md");
 }
 
 TEST(FileCollection, SomethingThatIsNotAFolderHasNoFiles) {

@@ -36,7 +36,10 @@ std::string extension(std::string_view path) {
 }
 
 std::string join_path(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
+  std::string joined;
+  // One allocation: a search joins a path for every file of a folder.
+  joined.reserve(folder.size() + 1 + name.size());
+  joined = folder;
   if (!joined.empty() && joined.back() != kSeparator) joined += kSeparator;
   joined += name;
   return joined;

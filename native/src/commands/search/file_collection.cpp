@@ -95,8 +95,8 @@ class Collector {
         if (entry.type == DT_REG) out_[first->second].other_names.push_back(std::move(path));
         continue;
       }
-      std::string text = folder_is_text ? path : to_valid_utf8(path);
-      found_(out_.emplace_back(CollectedFile{std::move(path), std::move(text), {}}));
+      std::string replaced = folder_is_text ? std::string() : to_valid_utf8(path);
+      found_(out_.emplace_back(CollectedFile{std::move(path), std::move(replaced), {}}));
     }
   }
 
@@ -111,8 +111,8 @@ class Collector {
 }  // namespace
 
 std::string CollectedFile::name() const {
-  std::string name = files::file_name(text);
-  return name.empty() ? text : name;
+  std::string name = files::file_name(text());
+  return name.empty() ? text() : name;
 }
 
 void collect_files(const std::string& folder, const std::vector<std::string>& extensions,

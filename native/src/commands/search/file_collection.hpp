@@ -12,13 +12,17 @@ namespace inkpress::search {
 
 struct CollectedFile {
   std::string path;  // the bytes the system knows it by, to open it
-  std::string text;  // as reported: bytes that are not UTF-8 replaced by U+FFFD
+  // `path` as reported, with bytes that are not UTF-8 replaced by U+FFFD;
+  // empty when that is `path` itself, as it nearly always is (a search keeps
+  // every file it collects, and a second copy of each path shows in its time).
+  std::string replaced_text;
   // Hard links to the same file met later under other qualifying names: a
   // file rewritten through a new file renamed over `path` no longer shares
   // its content with them.
   std::vector<std::string> other_names;
 
-  // The last component of `text`; the whole of it when it has none.
+  const std::string& text() const { return replaced_text.empty() ? path : replaced_text; }
+  // The last component of `text()`; the whole of it when it has none.
   std::string name() const;
 };
 

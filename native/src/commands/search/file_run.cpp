@@ -70,7 +70,7 @@ Result<std::vector<FileSearchResult>> run_over_files(std::size_t threads, EventS
       progress.send("cancelled", {}, {}, progress.files);
       return results;
     }
-    progress.send(wording.file_phase, files[i].name(), files[i].text, u32(i + 1));
+    progress.send(wording.file_phase, files[i].name(), files[i].text(), u32(i + 1));
     Outcome outcome = work.next();
     if (!outcome) return outcome.failure();
     if (!*outcome) continue;

@@ -28,7 +28,7 @@ std::string listing_limits_note() {
 }
 
 FileSearchResult to_file_result(const CollectedFile& file, const std::vector<LineMatches>& lines) {
-  FileSearchResult result{file.text, file.name(), {}};
+  FileSearchResult result{file.text(), file.name(), {}};
   for (const LineMatches& line : lines) {
     const std::size_t listed = std::min(line.ranges.size(), kListedMatches.per_line);
     for (std::size_t i = 0; i < listed && result.matches.size() < kListedMatches.per_file; ++i)

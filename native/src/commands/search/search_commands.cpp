@@ -33,8 +33,8 @@ std::size_t count_matches(const std::vector<LineMatches>& lines) {
 // A file's text for a replace, which must be readable UTF-8.
 Result<std::string_view> read_text(FileBuffer& buffer, const CollectedFile& file) {
   auto bytes = buffer.read(file.path);
-  if (!bytes) return fail("Failed to read " + files::quoted_path(file.text) + ": " + bytes.error());
-  if (!is_valid_utf8(*bytes)) return fail("Failed to read " + files::quoted_path(file.text) + ": " + kInvalidUtf8Error);
+  if (!bytes) return fail("Failed to read " + files::quoted_path(file.text()) + ": " + bytes.error());
+  if (!is_valid_utf8(*bytes)) return fail("Failed to read " + files::quoted_path(file.text()) + ": " + kInvalidUtf8Error);
   return bytes;
 }
 
@@ -109,7 +109,7 @@ Result<std::vector<FileSearchResult>> replace_on_threads(std::size_t threads, Ev
       // A temporary file renamed over the original: a failed or interrupted
       // write never leaves the file cut short. The file's other names are
       // given the same new content.
-      if (auto written = write_text(file->path, file->text, replaced.text); !written) return written;
+      if (auto written = write_text(file->path, file->text(), replaced.text); !written) return written;
       for (const std::string& name : file->other_names) {
         if (auto written = write_text(name, to_valid_utf8(name), replaced.text); !written) return written;
       }
