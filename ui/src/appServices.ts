@@ -70,13 +70,18 @@ export function createAppServices(shell: Shell): AppServices {
     fileStore: useFileStore,
     toasts: useToastStore,
   });
+  const commands = createEditorCommands({ editor: useEditorStore, files: shell.files });
   const search = createSearchStore({
     commands: shell.search,
     listen: shell.listen,
     scheduleFrame: shell.scheduleFrame,
-    onFilesRewritten: documents.reloadChangedFiles,
+    // Typing still waiting for its pause counts as a change of its document:
+    // a reload from disk would otherwise overwrite it.
+    onFilesRewritten: (paths) => {
+      commands.typing.flush();
+      return documents.reloadChangedFiles(paths);
+    },
   });
-  const commands = createEditorCommands({ editor: useEditorStore, files: shell.files });
   const actions = createActionManager(
     { editor: useEditorStore, frame: useFrameStore, search, documents, commands, clipboard: shell.clipboard, ai: useAiStore },
     APP_ACTIONS,

@@ -5,8 +5,21 @@ import type { FileSearchResult, SearchProgress } from '../../services/search/sea
 import { useEditorStore } from '../../stores/editorStore';
 import { useToastStore } from '../../stores/toastStore';
 import { resultFor } from '../../testing/fakeSearchCommands';
+import { EditorArea } from '../editor/EditorArea';
 import { AppFrame } from '../frame/AppFrame';
-import { buttonByText, click, inAct, menuItem, mouseDown, pressKey, renderWithServices, settle, typeInto } from '../testHarness';
+import {
+  buttonByText,
+  click,
+  inAct,
+  menuItem,
+  mouseDown,
+  pressKey,
+  renderWithServices,
+  settle,
+  sourceText,
+  typeInto,
+  typeIntoSource,
+} from '../testHarness';
 import { SearchInFiles } from './SearchInFiles';
 
 let consoleError: MockInstance<typeof console.error>;
@@ -312,6 +325,34 @@ describe('replace mode', () => {
     const [a, edited] = useEditorStore.getState().files;
     expect(a).toMatchObject({ content: 'LINE 1', isModified: false });
     expect(edited).toMatchObject({ content: 'my edit', isModified: true });
+    expect(useToastStore.getState().toasts.map((toast) => [toast.type, toast.message])).toEqual([
+      ['warning', '以下文档有未保存的修改，其文件已在磁盘上被替换，未重新载入：b.md'],
+    ]);
+  });
+
+  it('keeps typing still waiting for its pause in a document whose file a replace rewrote', async () => {
+    view = renderWithServices(
+      <>
+        <EditorArea />
+        <SearchInFiles />
+      </>,
+      FILES,
+    );
+    inAct(() => {
+      view.services.search.getState().openPanel('replace');
+      useEditorStore.getState().setViewMode('source');
+    });
+    await view.services.documents.openFileByPath('/w/b.md');
+    await searchFor('x', [resultFor('/w/b.md', 'x')]);
+    click(buttonByText('替换全部'));
+    // Back in the document while the replace runs: the last keys wait for their pause when it ends.
+    typeIntoSource('x and more');
+    await view.fake.shell.writeFile('/w/b.md', new TextEncoder().encode('X'));
+    await act(async () => view.search.answer([resultFor('./w/b.md', 'x')]));
+    await settle();
+
+    expect(useEditorStore.getState().files[0]).toMatchObject({ content: 'x and more', isModified: true });
+    expect(sourceText()).toBe('x and more');
     expect(useToastStore.getState().toasts.map((toast) => [toast.type, toast.message])).toEqual([
       ['warning', '以下文档有未保存的修改，其文件已在磁盘上被替换，未重新载入：b.md'],
     ]);
