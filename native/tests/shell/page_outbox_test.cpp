@@ -57,6 +57,29 @@ TEST_F(PageOutboxTest, ABurstGoesAsOneBatchAndWhatComesMeanwhileAsTheNext) {
   EXPECT_EQ(page, (std::vector<std::string>{"[a b]", "[c d]", "[e]"}));
 }
 
+TEST_F(PageOutboxTest, AWaitingReportOfAStateIsReplacedByANewerOne) {
+  outbox.event("a1", "a");
+  run_scheduled();
+  // While [a1] is in the page: reports of a pile up as one, the last; other
+  // events and replies keep their places between reports.
+  outbox.event("a2", "a");
+  outbox.event("a3", "a");
+  outbox.event("x");
+  outbox.event("a4", "a");
+  outbox.event("b1", "b");
+  outbox.event("b2", "b");
+  outbox.event("a5", "a");
+  outbox.event("y");
+  outbox.event("y");
+  reply("1");
+  outbox.event("a6", "a");
+  outbox.event("a7", "a");
+  outbox.batch_dispatched();
+  EXPECT_EQ(page, (std::vector<std::string>{"[a1]", "[a3 x a4 b2 a5 y y]", "reply:1"}));
+  outbox.batch_dispatched();
+  EXPECT_EQ(page, (std::vector<std::string>{"[a1]", "[a3 x a4 b2 a5 y y]", "reply:1", "[a7]"}));
+}
+
 TEST_F(PageOutboxTest, AReplyNeverOvertakesEventsSentBeforeIt) {
   outbox.event("a");
   run_scheduled();

@@ -5,12 +5,18 @@ namespace inkpress::shell {
 PageOutbox::PageOutbox(Schedule schedule, SendBatch send_batch)
     : schedule_(std::move(schedule)), send_batch_(std::move(send_batch)) {}
 
-void PageOutbox::event(std::string detail) { add({std::move(detail), {}}); }
+void PageOutbox::event(std::string detail, std::string state) { add({std::move(detail), std::move(state), {}}); }
 
-void PageOutbox::message(std::function<void()> send) { add({{}, std::move(send)}); }
+void PageOutbox::message(std::function<void()> send) { add({{}, {}, std::move(send)}); }
 
 void PageOutbox::add(Entry entry) {
   std::lock_guard lock(mutex_);
+  // Only the last one in line is replaced: whatever came between two reports
+  // keeps its place between them.
+  if (!entry.state.empty() && !queue_.empty() && !queue_.back().send && queue_.back().state == entry.state) {
+    queue_.back().detail = std::move(entry.detail);
+    return;
+  }
   queue_.push_back(std::move(entry));
   // While a batch is in the page, only messages at the front can go.
   const bool can_go = !in_page_ || queue_.front().send;

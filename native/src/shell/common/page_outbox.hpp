@@ -15,7 +15,9 @@ namespace inkpress::shell {
 // A burst of events (a search reports every file) is gathered while the
 // previous batch is being dispatched in the page and then goes as the next
 // batch. Sending each event as it comes instead keeps the page's thread so
-// busy that it draws nothing until the burst is over.
+// busy that it draws nothing until the burst is over. Events that report the
+// whole state of something replace a waiting one that reports the same, so
+// a batch never holds more than the page can use.
 class PageOutbox {
  public:
   // Runs work on the window's thread later, never at once.
@@ -26,8 +28,10 @@ class PageOutbox {
 
   PageOutbox(Schedule schedule, SendBatch send_batch);
 
-  // Any thread.
-  void event(std::string detail);
+  // Any thread. `state`, when not empty, names what the event reports the
+  // whole state of: an event waiting last in line with the same `state` is
+  // replaced by this one instead of being followed by it.
+  void event(std::string detail, std::string state = {});
   void message(std::function<void()> send);
 
   // Window's thread: the batch last sent has been dispatched in the page.
@@ -41,6 +45,7 @@ class PageOutbox {
  private:
   struct Entry {
     std::string detail;            // an event, when `send` is empty
+    std::string state;             // of an event: what it reports the whole state of
     std::function<void()> send;    // a message
   };
 

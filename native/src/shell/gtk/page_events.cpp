@@ -2,6 +2,7 @@
 
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/page_calls.hpp"
+#include "shell/common/state_events.hpp"
 
 namespace inkpress::shell::gtk {
 
@@ -10,7 +11,7 @@ PageEvents::PageEvents()
 
 void PageEvents::deliver(const std::string& name, const Json& payload) {
   const Json event{{"event", name}, {"payload", payload}};
-  outbox_.event(event.dump(-1, ' ', false, Json::error_handler_t::replace));
+  outbox_.event(event.dump(-1, ' ', false, Json::error_handler_t::replace), state_reported(name, payload));
 }
 
 void PageEvents::send_after_events(std::function<void()> send) { outbox_.message(std::move(send)); }
