@@ -11,6 +11,8 @@ import { loadFromUi } from '../support/ui.mjs';
 import { longDocument, shortDocument } from './document.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
+// BENCH_VIEWS picks views for a quick look, e.g. "rich" or "source,split".
+const VIEWS = (process.env.BENCH_VIEWS ?? 'source,split,rich').split(',');
 const KEYS = 40;
 const KEY_INTERVAL_MS = 60;
 const PREVIEW_WAIT_MS = 30000;
@@ -29,7 +31,8 @@ const ms = (value) => `${value.toFixed(1).padStart(7)} ms`;
 // frame is on its way); with a preview, each key is also timed to the first
 // change of the preview that shows everything typed up to that key.
 const PAGE_PROBE = `
-  window.__bench = { keys: [], preview: [], typed: null };
+  // typed: what follows "Middlemark" once the round is typed; earlier: how much of it earlier rounds typed.
+  window.__bench = { keys: [], preview: [], typed: null, earlier: 0 };
   const bench = window.__bench;
   window.addEventListener('keydown', () => {
     const start = performance.now();
@@ -42,26 +45,37 @@ const PAGE_PROBE = `
       channel.port2.postMessage(0);
     });
   }, true);
+  // The preview patches whole blocks (a paragraph's element is replaced), but
+  // text changed in place counts too. What matters is the block that holds
+  // the line typed at: once it reads "Middlemark", the earlier rounds' keys
+  // and this round's up to one, every key up to that one is shown.
+  const MARK = 'Middlemark';
+  const changedTexts = (record) =>
+    record.type === 'characterData' ? [record.target.parentElement?.textContent ?? ''] : [...record.addedNodes].map((node) => node.textContent ?? '');
   new MutationObserver((records) => {
     if (!bench.typed) return;
     const now = performance.now();
+    let reached = -1;
     for (const record of records) {
       // Only the preview counts: the source field adds lines of its own.
-      if (!record.target.closest?.('.split-preview')) continue;
-      for (const node of record.addedNodes) {
-        const text = (node.textContent || '').trimEnd();
-        // A rendering can take in several keys at once: it shows every key up to the last one it ends with.
-        let reached = bench.typed.length - 1;
-        while (reached >= 0 && !text.endsWith(bench.typed.slice(0, reached + 1))) reached -= 1;
-        for (const key of bench.preview) {
-          if (key.shown === null && key.index <= reached) key.shown = now - key.start;
-        }
+      const target = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
+      if (!target?.closest('.split-preview')) continue;
+      for (const text of changedTexts(record)) {
+        const at = text.indexOf(MARK);
+        if (at < 0) continue;
+        let shown = 0;
+        const after = text.slice(at + MARK.length);
+        while (shown < bench.typed.length && after[shown] === bench.typed[shown]) shown += 1;
+        reached = Math.max(reached, shown - bench.earlier - 1);
       }
     }
-  }).observe(document.body, { childList: true, subtree: true });`;
+    for (const key of bench.preview) {
+      if (key.shown === null && key.index <= reached) key.shown = now - key.start;
+    }
+  }).observe(document.body, { childList: true, characterData: true, subtree: true });`;
 
-async function waitFor(driver, script, message, timeout = 60000) {
-  await driver.wait(() => driver.executeScript(script), timeout, message);
+async function waitFor(driver, script, message, timeout = 60000, ...args) {
+  await driver.wait(() => driver.executeScript(script, ...args), timeout, message);
 }
 
 function openViaDialog(path) {
@@ -81,27 +95,87 @@ const clickButton = (driver, label) => driver.findElement(By.xpath(`//button[nor
 const clickMode = (driver, mode) =>
   mode === '编辑' ? driver.findElement(By.css('button[title="所见即所得编辑模式"]')).click() : clickButton(driver, mode);
 
-/** Shows the document `name` in `mode` and puts the caret at the end of its "Middlemark" line, found with the find panel. */
-async function prepare(driver, name, mode) {
-  await driver.findElement(By.xpath(`//*[@role='tab'][.//*[normalize-space(.)='${name}']]`)).click();
-  await clickMode(driver, mode);
+// The query goes into the find field in one piece: typed letter by letter
+// on a loaded machine, a partial query's matches could be shown meanwhile.
+const SET_QUERY = `
+  const field = document.querySelector('.find-panel input[placeholder="查找"]');
+  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, 'Middlemark');
+  field.dispatchEvent(new Event('input', { bubbles: true }));`;
+// The caret sits in the text that ends the "Middlemark" line typed so far.
+const CARET_AT_LINE_END = `
+  const selection = getSelection();
+  const node = selection.focusNode;
+  if (!selection.isCollapsed || !node) return false;
+  const text = node.textContent;
+  return text.endsWith(arguments[0]) && (node.nodeType !== Node.TEXT_NODE || selection.focusOffset === text.length);`;
+
+// The rich view has no find panel of its own worth trusting for this: the
+// line's text is selected in the page and the region focused.
+const RICH_CARET_TO_LINE_END = `
+  const root = document.querySelector('.wysiwyg-editor');
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  let node = walker.nextNode();
+  while (node && !node.textContent.endsWith(arguments[0])) node = walker.nextNode();
+  if (!node) return false;
+  root.focus();
+  node.parentElement.scrollIntoView({ block: 'center' });
+  getSelection().collapse(node, node.textContent.length);
+  return true;`;
+
+/**
+ * Puts the caret of the source field at the end of the line: the find panel
+ * selects its word, the End key does the rest. A line wrapped in the view
+ * takes one End per row.
+ */
+async function sourceCaretToLineEnd(driver, line) {
   await chord(driver, Key.CONTROL, 'f');
   const query = await driver.findElement(By.css('.find-panel input[placeholder="查找"]'));
-  await query.sendKeys('Middlemark');
+  await driver.executeScript(SET_QUERY);
   await waitFor(driver, "return document.querySelector('[data-testid=\"find-count\"]')?.textContent === '1 / 1'", 'Middlemark not found');
   await driver.sleep(100);
   await query.sendKeys(Key.ESCAPE);
-  await chord(driver, Key.END);
+  for (let row = 0; row < 10; row += 1) {
+    await chord(driver, Key.END);
+    if (await driver.executeScript(CARET_AT_LINE_END, line)) return;
+  }
+}
+
+/**
+ * Shows the document `name` in `mode` and puts the caret at the end of its
+ * "Middlemark" line, which reads `line` so far. On a loaded machine a key
+ * can land before the view is ready: the caret is checked, and placed again
+ * when it is not there.
+ */
+async function prepare(driver, name, mode, line) {
+  await driver.findElement(By.xpath(`//*[@role='tab'][.//*[normalize-space(.)='${name}']]`)).click();
+  await clickMode(driver, mode);
+  for (let attempt = 1; ; attempt += 1) {
+    if (mode === '编辑') {
+      await waitFor(driver, RICH_CARET_TO_LINE_END, `no "${line}" in the rich view of ${name}`, 60000, line);
+    } else {
+      await sourceCaretToLineEnd(driver, line);
+    }
+    const placed = await driver
+      .wait(() => driver.executeScript(CARET_AT_LINE_END, line), 5000)
+      .then(() => true, () => false);
+    if (placed) break;
+    if (attempt === 3) throw new Error(`the caret is not at the end of "${line}" in ${name}, ${mode}`);
+    console.log(`(${name}, ${mode}: the caret was placed again)`);
+  }
   if (mode === '分屏') {
-    await waitFor(driver, "return [...document.querySelectorAll('.split-preview p')].some((p) => p.textContent.startsWith('Middlemark'))", 'no preview');
+    await waitFor(driver, "return [...document.querySelectorAll('.split-preview p')].some((p) => p.textContent.includes('Middlemark'))", 'no preview');
   }
   await driver.sleep(1500);
 }
 
 /** Types 40 letters one every 60 ms; yields each key's time to paint and, with a preview, to the preview. */
-async function typeRound(driver, tag, withPreview) {
+async function typeRound(driver, tag, earlier, withPreview) {
   const typed = tag + 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn'.slice(0, KEYS - tag.length);
-  await driver.executeScript('window.__bench.keys = []; window.__bench.preview = []; window.__bench.typed = arguments[0];', typed);
+  await driver.executeScript(
+    'Object.assign(window.__bench, { keys: [], preview: [], typed: arguments[0], earlier: arguments[1] });',
+    earlier + typed,
+    earlier.length,
+  );
   const actions = driver.actions();
   for (const character of typed) actions.sendKeys(character).pause(KEY_INTERVAL_MS);
   await actions.perform();
@@ -116,7 +190,7 @@ async function typeRound(driver, tag, withPreview) {
     'const b = window.__bench; b.typed = null; return { keys: b.keys, preview: b.preview.map((k) => k.shown) };',
   );
   if (keys.length !== KEYS || keys.some((value) => value === null)) throw new Error(`round ${tag}: ${keys.length} keys timed`);
-  return { keys, preview };
+  return { keys, preview, typed };
 }
 
 // The whole rendering of the long document, in Node, as the page once did it on every key.
@@ -146,6 +220,8 @@ const driver = await new Builder()
   .build();
 const results = { source: { long: [], short: [] }, split: { long: [], short: [], preview: [] }, rich: { long: [], short: [] } };
 let previewWhole;
+// What the rounds typed at the end of each document's "Middlemark" line.
+const typedSoFar = { long: '', short: '' };
 try {
   await waitFor(driver, "return document.querySelector('.source-view .cm-content, .wysiwyg-editor > *') !== null", 'the long document did not open');
   openViaDialog(shortPath);
@@ -160,12 +236,13 @@ try {
   await waitFor(driver, "return [...document.querySelectorAll('.split-preview h2')].some((h) => h.textContent.includes('Section 99'))", 'no preview');
   previewWhole = Date.now() - started;
 
-  for (const [mode, view] of [['源码', 'source'], ['分屏', 'split'], ['编辑', 'rich']]) {
+  for (const [mode, view] of [['源码', 'source'], ['分屏', 'split'], ['编辑', 'rich']].filter(([, view]) => VIEWS.includes(view))) {
     for (let round = 0; round < ROUNDS; round += 1) {
       // The long and the short document take turns, so that both see the same machine.
       for (const [name, which] of round % 2 === 0 ? [['long.md', 'long'], ['short.md', 'short']] : [['short.md', 'short'], ['long.md', 'long']]) {
-        await prepare(driver, name, mode);
-        const { keys, preview } = await typeRound(driver, `q${view[1]}${which[0]}${round}`, view === 'split');
+        await prepare(driver, name, mode, 'Middlemark' + typedSoFar[which]);
+        const { keys, preview, typed } = await typeRound(driver, `q${view[1]}${which[0]}${round}`, typedSoFar[which], view === 'split');
+        typedSoFar[which] += typed;
         results[view][which].push(...keys);
         if (view === 'split' && which === 'long') results.split.preview.push(...preview.map((value) => value ?? Infinity));
       }
@@ -175,19 +252,20 @@ try {
   await driver.quit();
 }
 
-const floor = [...results.source.short, ...results.split.short];
 console.log(`document: ${long.split('\n').length} lines, ${long.length} characters; ${ROUNDS} rounds of ${KEYS} keys, one every ${KEY_INTERVAL_MS} ms`);
 console.log(`${''.padEnd(34)}${'median'.padStart(10)}${'95th pct'.padStart(11)}`);
 const row = (label, values) => console.log(`${label.padEnd(34)}${ms(percentile(values, 50))}${ms(percentile(values, 95)).padStart(11)}`);
-row('key to paint, source, long', results.source.long);
-row('key to paint, source, floor', results.source.short);
-row('key to paint, split, long', results.split.long);
-row('key to paint, split, floor', results.split.short);
-row('key to preview, split, long', results.split.preview);
-row('key to paint, rich, long', results.rich.long);
-row('key to paint, rich, floor', results.rich.short);
-const floor95 = percentile(floor, 95);
-console.log(`95th percentile / floor's: source ${(percentile(results.source.long, 95) / floor95).toFixed(2)}, split ${(percentile(results.split.long, 95) / floor95).toFixed(2)} (target <= 2.00); preview 95th percentile ${percentile(results.split.preview, 95).toFixed(0)} ms (target <= 100)`);
-console.log(`rich view: 95th percentile / its floor's ${(percentile(results.rich.long, 95) / percentile(results.rich.short, 95)).toFixed(2)} (target <= 1.50)`);
+// Each view against its own floor: the same view holding the short document.
+const TARGETS = { source: 2, split: 2, rich: 1.5 };
+for (const view of VIEWS) {
+  row(`key to paint, ${view}, long`, results[view].long);
+  row(`key to paint, ${view}, floor`, results[view].short);
+  if (view === 'split') row('key to preview, split, long', results.split.preview);
+}
+for (const view of VIEWS) {
+  const ratio = percentile(results[view].long, 95) / percentile(results[view].short, 95);
+  console.log(`${view}: 95th percentile / its floor's ${ratio.toFixed(2)} (target <= ${TARGETS[view].toFixed(2)})`);
+}
+if (VIEWS.includes('split')) console.log(`split: preview 95th percentile ${percentile(results.split.preview, 95).toFixed(0)} ms (target <= 100)`);
 console.log(`whole rendering of the long document in Node: first ${firstRender.toFixed(0)} ms, again ${percentile(againTimes, 50).toFixed(0)} ms (median of 5)`);
 console.log(`split preview of the whole long document, first shown in the program (worker start included): ${previewWhole} ms`);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Times typing in the real program's source and split views on a long
+# Times typing in the real program's source, split and rich views on a long
 # document, against the same views holding a ten-line one, on a display of
 # its own (Xvfb), driven through WebKitWebDriver.
 #
 #   bench/editor/run.sh [path to the inkpress program]   (default: build/native/src/shell/inkpress)
 #
-# BENCH_ROUNDS (default 5) rounds of 40 keys per document and view.
+# BENCH_ROUNDS (default 5) rounds of 40 keys per document and view;
+# BENCH_VIEWS (default source,split,rich) the views to type in.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
