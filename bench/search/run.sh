@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Times a folder search through inkpress-cli against grep and ripgrep (on one
-# thread and on its default threads), side by side on the same generated
-# corpus, case-sensitive and case-insensitive.
+# Times a folder search through inkpress-search-cli against grep and ripgrep
+# (on one thread and on its default threads), side by side on the same
+# generated corpus, case-sensitive and case-insensitive; and, for reference,
+# the same search through inkpress-cli, which also loads every other
+# command family's libraries when it starts.
 #
-#   bench/search/run.sh <path to inkpress-cli> [runs per command]
+#   bench/search/run.sh <build folder> [runs per command]
 #
-# Build inkpress-cli in Release first. The corpus (about 21,000 files, 210 MB)
-# is written to a temporary folder and removed at the end; set
-# INKPRESS_BENCH_CORPUS=<folder> to keep it there between runs.
+# Build inkpress-search-cli and inkpress-cli in Release first. The corpus
+# (about 21,000 files, 210 MB) is written to a temporary folder and removed
+# at the end; set INKPRESS_BENCH_CORPUS=<folder> to keep it there between
+# runs.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 <path to inkpress-cli> [runs]" >&2
+  echo "usage: $0 <build folder> [runs]" >&2
   exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-cli=$(realpath "$1")
+cli=$(realpath "$1")/native/src/cli/inkpress-search-cli
+full_cli=$(realpath "$1")/native/src/cli/inkpress-cli
+for program in "$cli" "$full_cli"; do
+  [[ -x $program ]] || { echo "$program is missing: build it first" >&2; exit 2; }
+done
 runs=${2:-10}
 for tool in hyperfine grep rg python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 2; }
@@ -52,12 +59,13 @@ done | paste -sd/ | sed 's/^/  inkpress /'
 echo "  grep     $(grep -rnF -- "$query" "$corpus" 2>/dev/null | wc -l)/$(grep -rniF -- "$query" "$corpus" 2>/dev/null | wc -l)"
 echo "  ripgrep  $(rg -F -n -- "$query" "$corpus" | wc -l)/$(rg -F -n -i -- "$query" "$corpus" | wc -l)"
 
-# inkpress-cli prints every progress event to standard error; it goes to
+# inkpress prints every progress event to standard error; it goes to
 # /dev/null like the other tools' output.
 for mode in sensitive insensitive; do
   if [[ $mode == sensitive ]]; then flag=; sensitive=true; else flag=i; sensitive=false; fi
   hyperfine --style basic --warmup 2 --runs "$runs" --export-json "$work/$mode.json" \
     -n inkpress "$cli call search_in_files '$(search_args $sensitive)' >/dev/null 2>&1" \
+    -n inkpress-cli "$full_cli call search_in_files '$(search_args $sensitive)' >/dev/null 2>&1" \
     -n grep "grep -rnF$flag -- $query '$corpus' >/dev/null 2>&1" \
     -n "ripgrep -j1" "rg -F -n$flag -j1 -- $query '$corpus' >/dev/null 2>&1" \
     -n ripgrep "rg -F -n$flag -- $query '$corpus' >/dev/null 2>&1"

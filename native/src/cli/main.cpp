@@ -1,5 +1,6 @@
 // inkpress-cli: runs any command of the core from a shell, through the same
-// router as the window.
+// router as the window. inkpress-search-cli is the same with the folder
+// search's commands only.
 //
 //   inkpress-cli call <command> ['<json args>' | -]
 //
@@ -21,8 +22,12 @@
 #include <mutex>
 #include <string>
 
-#include "commands/command_table.hpp"
 #include "lib/router.hpp"
+#ifdef INKPRESS_CLI_SEARCH_ONLY
+#include "commands/search/search_command_table.hpp"
+#else
+#include "commands/command_table.hpp"
+#endif
 
 namespace {
 
@@ -67,7 +72,11 @@ int main(int argc, char** argv) {
   if (!::isatty(STDERR_FILENO)) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
   StderrEventSink events;
   inkpress::TaskPool pool;
+#ifdef INKPRESS_CLI_SEARCH_ONLY
+  inkpress::Router router(inkpress::search::search_command_table(), events, pool);
+#else
   inkpress::Router router(inkpress::command_table(), events, pool);
+#endif
 
   std::promise<inkpress::Result<inkpress::Json>> reply;
   auto answer = reply.get_future();

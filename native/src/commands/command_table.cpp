@@ -5,13 +5,13 @@
 #include "commands/files/write_order.hpp"
 #include "commands/office/office_commands.hpp"
 #include "commands/pdf/pdf_export.hpp"
-#include "commands/search/search_commands.hpp"
+#include "commands/search/search_command_table.hpp"
 
 namespace inkpress {
 
 std::vector<Command> command_table() {
   using enum RunMode;
-  return {
+  std::vector<Command> table = {
       command("read_file", InCall, files::read_file, {"path"}),
       command("read_file_content", InCall, files::read_file, {"path"}),
       files::in_write_order(command("write_file", InCall, files::write_file, {"path", "content"}), "path"),
@@ -22,9 +22,6 @@ std::vector<Command> command_table() {
       command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),
       command("delete_file", InCall, files::delete_file, {"path"}),
       command("get_file_info", InCall, files::get_file_info, {"path"}),
-      command("search_in_files", InCall, search::search_in_files, {"directory", "options"}),
-      command("cancel_search", InCall, search::cancel_search, {}),
-      command("replace_in_files", InCall, search::replace_in_files, {"directory", "options", "replaceText"}),
       command("html_to_pdf", InCall, pdf::html_to_pdf, {"htmlContent", "outputPath"}),
       command("office_health_check", Background, office::office_health_check, {}),
       command("office_import_word", Background, office::office_import_word, {"filePath", "includeImages"}),
@@ -43,6 +40,8 @@ std::vector<Command> command_table() {
       command("llm_key_read", Background, ai::llm_key_read, {"provider"}),
       command("llm_key_delete", Background, ai::llm_key_delete, {"provider"}),
   };
+  for (Command& search : search::search_command_table()) table.push_back(std::move(search));
+  return table;
 }
 
 }  // namespace inkpress

@@ -35,10 +35,11 @@ std::string shell_quote(const std::string& text) {
 
 // `as_user` runs the program as an unprivileged user: as root, as "nobody"
 // (uid 65534); otherwise as the user running the tests.
-CliRun run_cli(const testing::TempFolder& dir, const std::string& arguments, bool as_user = false) {
+CliRun run_cli(const testing::TempFolder& dir, const std::string& arguments, bool as_user = false,
+               const std::string& program = INKPRESS_CLI) {
   const std::string out = dir / "stdout", err = dir / "stderr";
   const std::string drop = as_user && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups -- " : "";
-  const std::string line = drop + INKPRESS_CLI + " " + arguments + " >" + out + " 2>" + err;
+  const std::string line = drop + program + " " + arguments + " >" + out + " 2>" + err;
   const int raw = std::system(line.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::read_bytes(out), testing::read_bytes(err)};
 }
@@ -138,26 +139,34 @@ TEST(Cli, HostileFilesAndFolders) {
   EXPECT_EQ(testing::read_bytes(tree / "odd\xff/b.md"), "ink\n");
 }
 
+// Also through the search's own program, which its benchmark times: the
+// same answer and events, and no commands of other families.
 TEST(Cli, WritesEveryEventAsOneJsonLineOnStandardError) {
   testing::TempFolder dir;
   dir.write("notes/a.md", "ink\nmore ink\n");
   const std::string args = R"({"directory": ")" + dir / "notes" +
                            R"(", "options": {"query": "ink", "case_sensitive": true, "whole_word": true, "extensions": []}})";
-  const CliRun run = run_cli(dir, "call search_in_files " + shell_quote(args));
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Json::parse(run.out).at(0).at("matches").size(), 2u);
+  for (const std::string program : {INKPRESS_CLI, INKPRESS_SEARCH_CLI}) {
+    SCOPED_TRACE(program);
+    const CliRun run = run_cli(dir, "call search_in_files " + shell_quote(args), false, program);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Json::parse(run.out).at(0).at("matches").size(), 2u);
 
-  std::vector<std::string> phases;
-  std::size_t start = 0;
-  while (start < run.err.size()) {
-    const std::size_t end = run.err.find('\n', start);
-    ASSERT_NE(end, std::string::npos) << "last event line is not terminated";
-    const Json line = Json::parse(run.err.substr(start, end - start));
-    EXPECT_EQ(line.at("event"), "search:progress");
-    phases.push_back(line.at("payload").at("phase"));
-    start = end + 1;
+    std::vector<std::string> phases;
+    std::size_t start = 0;
+    while (start < run.err.size()) {
+      const std::size_t end = run.err.find('\n', start);
+      ASSERT_NE(end, std::string::npos) << "last event line is not terminated";
+      const Json line = Json::parse(run.err.substr(start, end - start));
+      EXPECT_EQ(line.at("event"), "search:progress");
+      phases.push_back(line.at("payload").at("phase"));
+      start = end + 1;
+    }
+    EXPECT_EQ(phases, (std::vector<std::string>{"collecting", "scanning", "searching", "done"}));
   }
-  EXPECT_EQ(phases, (std::vector<std::string>{"collecting", "scanning", "searching", "done"}));
+  const CliRun other = run_cli(dir, "call read_file '{}'", false, INKPRESS_SEARCH_CLI);
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "Command read_file not found\n");
 }
 
 std::string call_args(const Json& args) { return shell_quote(args.dump()); }
