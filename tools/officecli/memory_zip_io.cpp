@@ -12,9 +12,10 @@ voidpf open_file(voidpf opaque, const void*, int) { return opaque; }
 
 uLong read_file(voidpf, voidpf stream, void* buffer, uLong size) {
   MemoryFile& file = file_of(stream);
-  const std::size_t available = file.position < file.bytes.size() ? file.bytes.size() - file.position : 0;
+  const std::string_view contents = file.contents();
+  const std::size_t available = file.position < contents.size() ? contents.size() - file.position : 0;
   const std::size_t count = std::min<std::size_t>(size, available);
-  std::memcpy(buffer, file.bytes.data() + file.position, count);
+  std::memcpy(buffer, contents.data() + file.position, count);
   file.position += count;
   return static_cast<uLong>(count);
 }
@@ -34,9 +35,9 @@ long seek_file(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   MemoryFile& file = file_of(stream);
   ZPOS64_T base = 0;
   if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = file.position;
-  if (origin == ZLIB_FILEFUNC_SEEK_END) base = file.bytes.size();
+  if (origin == ZLIB_FILEFUNC_SEEK_END) base = file.contents().size();
   const ZPOS64_T target = base + offset;
-  if (target > file.bytes.size()) return -1;
+  if (target > file.contents().size()) return -1;
   file.position = static_cast<std::size_t>(target);
   return 0;
 }

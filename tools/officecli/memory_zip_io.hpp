@@ -2,17 +2,20 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <ioapi.h>
 
 namespace officecli {
 
-// A byte string that minizip reads an archive from or writes one into, so
-// that a whole package is read in one system call and written in one atomic
-// replace.
+// Bytes that minizip reads an archive from (a mapped file, `view`) or writes
+// one into (`bytes`), so that a package is written in one atomic replace.
 struct MemoryFile {
   std::string bytes;
+  std::string_view view;  // read from when set; otherwise `bytes` is
   std::size_t position = 0;
+
+  std::string_view contents() const { return view.data() ? view : std::string_view(bytes); }
 };
 
 // minizip's file functions over `file`, which must outlive the archive handle.

@@ -11,6 +11,7 @@
 #include "platform/os_error.hpp"
 #include "text_values.hpp"
 #include "tool_error.hpp"
+#include "zip_splice.hpp"
 
 namespace officecli {
 namespace {
@@ -48,10 +49,12 @@ Package::Package(std::string path) : path_(std::move(path)), archive_(std::make_
 
 Package::Package(Package&& other) noexcept
     : path_(std::move(other.path_)),
+      mapping_(std::move(other.mapping_)),
       archive_(std::move(other.archive_)),
       reader_(std::exchange(other.reader_, nullptr)),
       entries_(std::move(other.entries_)),
       written_(std::move(other.written_)),
+      deflated_(std::move(other.deflated_)),
       added_(std::move(other.added_)),
       unpacked_(other.unpacked_) {}
 
@@ -70,10 +73,9 @@ Package Package::open(const std::string& path) {
   if (static_cast<std::size_t>(info.st_size) > kMaxArchiveBytes)
     throw ToolError(in_quotes(path) + " is too large for an Office document (" + std::to_string(info.st_size) +
                     " bytes)");
-  auto bytes = inkpress::platform::read_whole_file(path);
-  if (!bytes) throw ToolError("Cannot read " + in_quotes(path) + ": " + bytes.error());
-  package.archive_->bytes = std::move(*bytes);
-  if (is_compound_file(package.archive_->bytes))
+  package.mapping_ = std::make_unique<MappedFile>(path);
+  package.archive_->view = package.mapping_->bytes();
+  if (is_compound_file(std::string(package.archive_->view.substr(0, 8))))
     throw ToolError(in_quotes(path) +
                     " is an encrypted or old-format (.doc, .xls, .ppt) Office file; only .docx, .xlsx and .pptx "
                     "packages can be read");
@@ -120,6 +122,7 @@ std::string Package::read(const std::string& part) const {
   const auto name = find(part);
   if (!name) throw ToolError(in_quotes(path_) + " is damaged: its part " + in_quotes(part) + " is missing");
   if (auto written = written_.find(*name); written != written_.end()) return written->second;
+  if (deflated_.count(*name)) throw ToolError("part " + in_quotes(*name) + " is read after it was written packed");
 
   const Entry& e = *entry(*name);
   const auto damaged = [&] { return ToolError(in_quotes(path_) + " is damaged: its part " + in_quotes(*name) + " cannot be unpacked"); };
@@ -159,13 +162,57 @@ void Package::write(const std::string& part, std::string bytes) {
   const auto existing = find(part);
   const std::string name = existing ? *existing : part;
   if (!existing) added_.push_back(name);
+  deflated_.erase(name);
   written_[name] = std::move(bytes);
 }
 
+std::optional<Package::Packed> Package::packed(const std::string& part) const {
+  const auto name = find(part);
+  if (!name || written_.count(*name) || deflated_.count(*name)) return std::nullopt;
+  const Entry& e = *entry(*name);
+  if (e.info.compression_method != Z_DEFLATED || (e.info.flag & 1) || e.info.uncompressed_size > kMaxPartBytes)
+    return std::nullopt;
+  unz64_file_pos position = e.position;
+  int method = 0, level = 0;
+  if (unzGoToFilePos64(reader_, &position) != UNZ_OK || unzOpenCurrentFile2(reader_, &method, &level, 1) != UNZ_OK)
+    return std::nullopt;
+  const ZPOS64_T at = unzGetCurrentFileZStreamPos64(reader_);
+  unzCloseCurrentFile(reader_);
+  const std::string_view archive = archive_->contents();
+  if (at > archive.size() || e.info.compressed_size > archive.size() - at) return std::nullopt;
+  return Packed{archive.substr(at, e.info.compressed_size), static_cast<std::uint32_t>(e.info.crc),
+                e.info.uncompressed_size};
+}
+
+void Package::write_deflated(const std::string& part, Deflated deflated) {
+  const auto name = find(part);
+  if (!name || !entry(*name)) throw ToolError("part " + in_quotes(part) + " is written packed but is not in the package");
+  written_.erase(*name);
+  deflated_[*name] = std::move(deflated);
+}
+
 void Package::save() const {
+  if (written_.empty() && added_.empty() && deflated_.size() == 1 && save_in_place()) return;
+  save_rebuilt();
+}
+
+bool Package::save_in_place() const {
+  const auto& [name, part] = *deflated_.begin();
+  const std::uint64_t packed_size = part.kept.size() + part.added.size();
+  const auto spliced = splice_entry(archive_->contents(), name, {packed_size, part.crc, part.plain_size});
+  if (!spliced) return false;
+  const std::string_view pieces[] = {spliced->before, spliced->local_header, part.kept, part.added, spliced->after,
+                                     spliced->directory};
+  const auto status = inkpress::platform::write_file_atomically(path_, pieces);
+  if (!status) throw ToolError("Failed to write file " + in_quotes(path_) + ": " + status.error());
+  return true;
+}
+
+void Package::save_rebuilt() const {
   MemoryFile output;
   std::size_t expected = archive_->bytes.size() + 4096;
   for (const auto& [name, bytes] : written_) expected += bytes.size() / 4;
+  for (const auto& [name, part] : deflated_) expected += part.added.size();
   output.bytes.reserve(expected);
   zlib_filefunc64_def functions = memory_file_functions(output);
   zipFile writer = zipOpen2_64(path_.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
@@ -185,6 +232,16 @@ void Package::save() const {
       throw failed(name);
   };
 
+  const auto store_deflated = [&](const std::string& name, const Deflated& part, zip_fileinfo info) {
+    const int large = part.plain_size >= 0xffffffffu || part.kept.size() + part.added.size() >= 0xffffffffu;
+    if (zipOpenNewFileInZip2_64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1,
+                                large) != ZIP_OK ||
+        zipWriteInFileInZip(writer, part.kept.data(), static_cast<unsigned>(part.kept.size())) != ZIP_OK ||
+        zipWriteInFileInZip(writer, part.added.data(), static_cast<unsigned>(part.added.size())) != ZIP_OK ||
+        zipCloseFileInZipRaw64(writer, part.plain_size, part.crc) != ZIP_OK)
+      throw failed(name);
+  };
+
   for (const auto& e : entries_) {
     zip_fileinfo info{};
     info.dosDate = e.info.dosDate;
@@ -192,6 +249,10 @@ void Package::save() const {
     info.external_fa = e.info.external_fa;
     if (auto written = written_.find(e.name); written != written_.end()) {
       store_new(e.name, written->second, info);
+      continue;
+    }
+    if (auto deflated = deflated_.find(e.name); deflated != deflated_.end()) {
+      store_deflated(e.name, deflated->second, info);
       continue;
     }
     // Untouched parts are copied as they are stored: no unpacking, no packing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include <unzip.h>
 
+#include "mapped_file.hpp"
 #include "memory_zip_io.hpp"
 
 namespace officecli {
@@ -43,8 +45,31 @@ class Package {
   // Replaces a part or adds a new one.
   void write(const std::string& part, std::string bytes);
 
+  // A part as stored, deflated: its packed bytes (a view into the archive,
+  // valid as long as the package) and what they unpack to.
+  struct Packed {
+    std::string_view bytes;
+    std::uint32_t crc = 0;
+    std::uint64_t plain_size = 0;
+  };
+  // Nothing when the part is missing, written already, encrypted, stored
+  // another way than deflated, or larger than a document may hold.
+  std::optional<Packed> packed(const std::string& part) const;
+
+  // Replaces an existing part with raw deflate bytes: `kept` (from `packed`)
+  // followed by `added`, unpacking to `plain_size` bytes with checksum `crc`.
+  struct Deflated {
+    std::string_view kept;
+    std::string added;
+    std::uint32_t crc = 0;
+    std::uint64_t plain_size = 0;
+  };
+  void write_deflated(const std::string& part, Deflated deflated);
+
   // Writes the package to its path atomically: a temporary file beside it,
   // flushed, then renamed over it. A failure leaves the old file whole.
+  // When the only change is one deflated part, the rest of the archive is
+  // written straight from the file read; otherwise it is rebuilt.
   void save() const;
 
  private:
@@ -56,12 +81,16 @@ class Package {
   explicit Package(std::string path);
   void index_entries();
   const Entry* entry(const std::string& name) const;
+  bool save_in_place() const;
+  void save_rebuilt() const;
 
   std::string path_;
+  std::unique_ptr<MappedFile> mapping_;
   std::unique_ptr<MemoryFile> archive_;
   unzFile reader_ = nullptr;
   std::vector<Entry> entries_;
   std::map<std::string, std::string> written_;
+  std::map<std::string, Deflated> deflated_;
   std::vector<std::string> added_;  // new parts, in the order they were written
   mutable std::size_t unpacked_ = 0;
 };

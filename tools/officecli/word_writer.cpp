@@ -1,10 +1,15 @@
 #include "word_writer.hpp"
 
+#include <zlib.h>
+
+#include "deflate_append.hpp"
 #include "document_kind.hpp"
 #include "measures.hpp"
+#include "opc.hpp"
 #include "package.hpp"
 #include "text_values.hpp"
 #include "tool_error.hpp"
+#include "word_body_end.hpp"
 #include "xml_part.hpp"
 
 namespace officecli {
@@ -12,6 +17,15 @@ namespace {
 
 constexpr std::string_view kWordNamespaces[] = {"http://schemas.openxmlformats.org/wordprocessingml/2006/main",
                                                 "http://purl.oclc.org/ooxml/wordprocessingml/main"};
+// Section properties run to a few hundred bytes; anything much longer after
+// the last boundary is not a closing run this tool wrote.
+constexpr std::size_t kLongestBodyEnd = 16 * 1024;
+
+struct NewParagraph {
+  std::string text;  // XML-safe, line breaks and tabs as characters
+  bool bold = false;
+  bool italic = false;
+};
 
 // One run: lines become text pieces with breaks between them, tabs become tab marks.
 void append_run_text(pugi::xml_node run, const std::string& w, const std::string& text) {
@@ -34,16 +48,51 @@ void append_run_text(pugi::xml_node run, const std::string& w, const std::string
   flush();
 }
 
-}  // namespace
+void fill_paragraph(pugi::xml_node paragraph, const std::string& w, const NewParagraph& wanted) {
+  if (wanted.text.empty()) return;
+  auto run = paragraph.append_child((w + "r").c_str());
+  if (wanted.bold || wanted.italic) {
+    auto format = run.append_child((w + "rPr").c_str());
+    if (wanted.bold) format.append_child((w + "b").c_str());
+    if (wanted.italic) format.append_child((w + "i").c_str());
+  }
+  append_run_text(run, w, wanted.text);
+}
 
-void add_to_word(Package& package, const std::string& parent, const Request& request) {
-  if (parent != "/body") throw ToolError("Word documents take new elements under /body, not '" + parent + "'");
-  if (request.type != "paragraph") throw ToolError("Word documents take elements of type paragraph, not '" + request.type + "'");
-  const Properties props(request.props, {"text", "bold", "italic"}, "a paragraph");
-  const std::string text = xml_safe_text(decode_line_text(props.value_or("text", "")));
-  const bool bold = props.find("bold") && boolean_value("bold", *props.find("bold"));
-  const bool italic = props.find("italic") && boolean_value("italic", *props.find("italic"));
+// The quick way, for a main part this tool wrote last: its packed stream has a
+// byte-aligned boundary right before the body's closing run, so the paragraph
+// is packed after the bytes kept up to there, followed by the closing run
+// again, and nothing else is unpacked into the document or parsed. False when
+// the part is not in that form (another producer's, or changed since).
+bool append_to_packed_body(Package& package, const std::string& part, const NewParagraph& wanted) {
+  const auto packed = package.packed(part);
+  if (!packed) return false;
+  const auto end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd);
+  if (!end) return false;
+  const auto body_end = find_body_end(end->tail());
+  if (!body_end || body_end->at != 0) return false;
 
+  pugi::xml_document scratch;
+  auto paragraph = scratch.append_child((body_end->prefix + "p").c_str());
+  fill_paragraph(paragraph, body_end->prefix, wanted);
+  const std::string paragraph_xml = xml_text(paragraph);
+
+  Package::Deflated deflated;
+  deflated.kept = packed->bytes.substr(0, end->packed_offset);
+  deflated.added = deflate_continuation(*end, paragraph_xml);
+  const uLong paragraph_crc = crc32(0, reinterpret_cast<const Bytef*>(paragraph_xml.data()), static_cast<uInt>(paragraph_xml.size()));
+  const uLong tail_crc = crc32(0, reinterpret_cast<const Bytef*>(end->tail().data()), static_cast<uInt>(end->tail().size()));
+  deflated.crc = static_cast<std::uint32_t>(
+      crc32_combine(crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())), tail_crc,
+                    static_cast<z_off_t>(end->tail().size())));
+  deflated.plain_size = end->plain_offset + paragraph_xml.size() + end->tail().size();
+  package.write_deflated(part, std::move(deflated));
+  return true;
+}
+
+// The whole way: parse the part, insert the paragraph, write it out packed
+// with a boundary before the closing run so that the next add can be quick.
+void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
   pugi::xml_document xml;
   const std::string part = load_main_part(xml, package, Kind::word);
   const auto root = xml.document_element();
@@ -58,16 +107,34 @@ void add_to_word(Package& package, const std::string& parent, const Request& req
     break;
   }
   auto paragraph = section ? body.insert_child_before((w + "p").c_str(), section) : body.append_child((w + "p").c_str());
-  if (!text.empty()) {
-    auto run = paragraph.append_child((w + "r").c_str());
-    if (bold || italic) {
-      auto format = run.append_child((w + "rPr").c_str());
-      if (bold) format.append_child((w + "b").c_str());
-      if (italic) format.append_child((w + "i").c_str());
-    }
-    append_run_text(run, w, text);
+  fill_paragraph(paragraph, w, wanted);
+
+  std::string text = xml_text(xml, package.size(part));
+  const auto body_end = find_body_end(text);
+  if (!body_end) {
+    package.write(part, std::move(text));
+    return;
   }
-  package.write(part, xml_text(xml, package.size(part)));
+  Package::Deflated deflated;
+  deflated.added = deflate_with_boundary(text, body_end->at);
+  deflated.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+  deflated.plain_size = text.size();
+  package.write_deflated(part, std::move(deflated));
+}
+
+}  // namespace
+
+void add_to_word(Package& package, const std::string& parent, const Request& request) {
+  if (parent != "/body") throw ToolError("Word documents take new elements under /body, not '" + parent + "'");
+  if (request.type != "paragraph") throw ToolError("Word documents take elements of type paragraph, not '" + request.type + "'");
+  const Properties props(request.props, {"text", "bold", "italic"}, "a paragraph");
+  NewParagraph wanted;
+  wanted.text = xml_safe_text(decode_line_text(props.value_or("text", "")));
+  wanted.bold = props.find("bold") && boolean_value("bold", *props.find("bold"));
+  wanted.italic = props.find("italic") && boolean_value("italic", *props.find("italic"));
+
+  if (append_to_packed_body(package, main_part(package, "word/document.xml"), wanted)) return;
+  append_to_parsed_body(package, wanted);
 }
 
 }  // namespace officecli

@@ -41,6 +41,12 @@ std::string xml_text(const pugi::xml_document& document, std::size_t expected_si
   return std::move(writer.text);
 }
 
+std::string xml_text(const pugi::xml_node& node) {
+  StringWriter writer;
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  return std::move(writer.text);
+}
+
 std::string_view local_name(const pugi::xml_node& node) {
   const std::string_view name = node.name();
   const auto colon = name.find(':');

@@ -21,6 +21,9 @@ void load_xml(pugi::xml_document& document, std::string_view bytes, const std::s
 // `expected_size` (the size it was read at) spares growing the text step by step.
 std::string xml_text(const pugi::xml_document& document, std::size_t expected_size = 0);
 
+// One element and what it holds as UTF-8 text, as it would appear in its document.
+std::string xml_text(const pugi::xml_node& node);
+
 // A name without its namespace prefix: readers match on these, since other
 // programs choose other prefixes.
 std::string_view local_name(const pugi::xml_node& node);

@@ -113,7 +113,7 @@ WritesInFlight& writes_in_flight() {
   return writes;
 }
 
-Status write_through_temporary(const fs::path& path, std::string_view bytes) {
+Status write_through_temporary(const fs::path& path, std::span<const std::string_view> pieces) {
   const fs::path target = final_target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
@@ -148,7 +148,8 @@ Status write_through_temporary(const fs::path& path, std::string_view bytes) {
     if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) return abandon(errno);
     copy_extended_attributes(target, fd.get());
   }
-  if (!write_all(fd.get(), bytes)) return abandon(errno);
+  for (const std::string_view bytes : pieces)
+    if (!write_all(fd.get(), bytes)) return abandon(errno);
   if (::fsync(fd.get()) != 0) return abandon(errno);
   if (fd.close() != 0) return abandon(errno);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
@@ -209,12 +210,16 @@ Result<std::string> read_whole_file(const fs::path& path) {
   return content;
 }
 
-Status write_file_atomically(const fs::path& path, std::string_view bytes) {
+Status write_file_atomically(const fs::path& path, std::span<const std::string_view> pieces) {
   writes_in_flight().begin();
   struct End {
     ~End() { writes_in_flight().end(); }
   } end;
-  return write_through_temporary(path, bytes);
+  return write_through_temporary(path, pieces);
+}
+
+Status write_file_atomically(const fs::path& path, std::string_view bytes) {
+  return write_file_atomically(path, std::span<const std::string_view>(&bytes, 1));
 }
 
 void finish_writes_before_exit() { writes_in_flight().finish_all(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ Result<std::string> read_whole_file(const std::filesystem::path& path);
 // write is refused like any write would be, and keeps its content. The
 // parent folder must exist. On failure the error text is the system's.
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// The same for content given in pieces, written one after the other (so that
+// large unchanged runs need not be copied into one string first).
+Status write_file_atomically(const std::filesystem::path& path, std::span<const std::string_view> pieces);
 
 // For the end of the program: waits for the atomic writes in progress to
 // finish, so that none leaves a temporary file behind; a write that would

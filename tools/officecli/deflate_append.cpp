@@ -1,0 +1,151 @@
+#include "deflate_append.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "tool_error.hpp"
+
+namespace officecli {
+namespace {
+
+// Level 1 with a smaller hash table than zlib's default: most of the size
+// gain of deflate for a fraction of its time and memory, which matters when
+// the same document is rewritten once per element.
+constexpr int kLevel = 1;
+constexpr int kMemoryLevel = 5;
+// The new text of an append is a paragraph or so; it refers back only to the
+// last few kilobytes, so a small window packs it as well and spares the pages
+// (faults are most of what a short-lived process costs) of a full one.
+constexpr int kAppendLevel = 6;
+constexpr int kAppendWindowBits = 15;
+constexpr int kAppendMemoryLevel = 5;
+
+class Deflater {
+ public:
+  Deflater(int level, int window_bits, int memory_level) {
+    if (deflateInit2(&stream_, level, Z_DEFLATED, -window_bits, memory_level, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw ToolError("out of memory");
+  }
+  ~Deflater() { deflateEnd(&stream_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  void set_dictionary(std::string_view text) {
+    deflateSetDictionary(&stream_, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  }
+
+  // Packs `text` into `out` and ends with `flush` (Z_SYNC_FLUSH or Z_FINISH).
+  void pack(std::string_view text, int flush, std::string& out) {
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream_.avail_in = static_cast<uInt>(text.size());
+    for (;;) {
+      const std::size_t used = out.size();
+      const std::size_t room = deflateBound(&stream_, stream_.avail_in) + 16;
+      out.resize(used + room);
+      stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+      stream_.avail_out = static_cast<uInt>(room);
+      const int status = deflate(&stream_, flush);
+      out.resize(used + room - stream_.avail_out);
+      if (status == Z_STREAM_END) return;
+      if (status != Z_OK && status != Z_BUF_ERROR) throw ToolError("packing a part failed");
+      // A flush that left room has written everything; one that found
+      // nothing more to write says so with Z_BUF_ERROR.
+      if (flush != Z_FINISH && (stream_.avail_out != 0 || status == Z_BUF_ERROR)) return;
+    }
+  }
+
+ private:
+  z_stream stream_{};
+};
+
+class Inflater {
+ public:
+  Inflater() {
+    if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw ToolError("out of memory");
+  }
+  ~Inflater() { inflateEnd(&stream_); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  z_stream& stream() { return stream_; }
+
+ private:
+  z_stream stream_{};
+};
+
+}  // namespace
+
+std::string deflate_with_boundary(std::string_view text, std::size_t split) {
+  Deflater deflater(kLevel, MAX_WBITS, kMemoryLevel);
+  std::string out;
+  out.reserve(text.size() / 4 + 64);
+  deflater.pack(text.substr(0, split), Z_SYNC_FLUSH, out);
+  deflater.pack(text.substr(split), Z_FINISH, out);
+  return out;
+}
+
+std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,
+                                         std::size_t longest_tail) {
+  Inflater inflater;
+  z_stream& stream = inflater.stream();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+
+  // buffer[0, fill) holds plain bytes from `base` on: always the last
+  // kWindowBytes, and everything from the boundary's window on while the
+  // text after the boundary stays short enough to be a closing run.
+  std::string buffer(kWindowBytes + std::max<std::size_t>(longest_tail, 16 * 1024), '\0');
+  std::size_t fill = 0, base = 0, total = 0;
+  std::uint32_t running = crc32(0, nullptr, 0);
+  std::optional<StreamEnd> end;
+  for (;;) {
+    if (fill == buffer.size()) {
+      std::size_t keep_from = total - kWindowBytes;
+      if (end && end->plain_offset - std::min(end->plain_offset, kWindowBytes) > base)
+        keep_from = std::min(keep_from, end->plain_offset - kWindowBytes);
+      else if (end && end->plain_offset < total)
+        end.reset();  // its tail is too long to be a closing run
+      std::memmove(buffer.data(), buffer.data() + (keep_from - base), total - keep_from);
+      fill = total - keep_from;
+      base = keep_from;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.data() + fill);
+    stream.avail_out = static_cast<uInt>(buffer.size() - fill);
+    const int status = inflate(&stream, Z_BLOCK);
+    const std::size_t produced = buffer.size() - fill - stream.avail_out;
+    running = crc32(running, reinterpret_cast<const Bytef*>(buffer.data() + fill), static_cast<uInt>(produced));
+    fill += produced;
+    total += produced;
+    if (total > plain_size) return std::nullopt;
+    if (status == Z_STREAM_END) break;
+    if (status != Z_OK) return std::nullopt;
+    const bool at_boundary = (stream.data_type & 128) != 0 && (stream.data_type & 64) == 0 && (stream.data_type & 7) == 0;
+    if (at_boundary) {
+      end = StreamEnd{};
+      end->packed_offset = stream.total_in;
+      end->plain_offset = total;
+      end->crc_before = running;
+    }
+  }
+  if (stream.total_in != packed.size() || total != plain_size || running != crc || !end) return std::nullopt;
+  if (total - end->plain_offset > longest_tail || end->plain_offset < base) return std::nullopt;
+  const std::size_t window_from = end->plain_offset - std::min(end->plain_offset - base, kWindowBytes);
+  buffer.resize(fill);
+  end->buffer = std::move(buffer);
+  end->window_at = window_from - base;
+  end->tail_at = end->plain_offset - base;
+  return end;
+}
+
+std::string deflate_continuation(const StreamEnd& end, std::string_view insert) {
+  Deflater deflater(kAppendLevel, kAppendWindowBits, kAppendMemoryLevel);
+  deflater.set_dictionary(end.window());
+  std::string out;
+  out.reserve(insert.size() + end.tail().size() + 64);
+  deflater.pack(insert, Z_SYNC_FLUSH, out);
+  deflater.pack(end.tail(), Z_FINISH, out);
+  return out;
+}
+
+}  // namespace officecli
