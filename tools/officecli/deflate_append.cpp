@@ -99,6 +99,7 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
   std::size_t fill = 0, base = 0, total = 0;
   std::uint32_t running = crc32(0, nullptr, 0);
   std::optional<StreamEnd> end;
+  std::size_t empty_blocks = 0, total_at_block_end = 0;
   for (;;) {
     if (fill == buffer.size()) {
       std::size_t keep_from = total - kWindowBytes;
@@ -120,8 +121,12 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
     if (total > plain_size) return std::nullopt;
     if (status == Z_STREAM_END) break;
     if (status != Z_OK) return std::nullopt;
-    const bool at_boundary = (stream.data_type & 128) != 0 && (stream.data_type & 64) == 0 && (stream.data_type & 7) == 0;
-    if (at_boundary) {
+    const bool at_block_end = (stream.data_type & 128) != 0;
+    if (at_block_end) {
+      if (total == total_at_block_end) ++empty_blocks;
+      total_at_block_end = total;
+    }
+    if (at_block_end && (stream.data_type & 64) == 0 && (stream.data_type & 7) == 0) {
       end = StreamEnd{};
       end->packed_offset = stream.total_in;
       end->plain_offset = total;
@@ -131,6 +136,7 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
   if (stream.total_in != packed.size() || total != plain_size || running != crc || !end) return std::nullopt;
   if (total - end->plain_offset > longest_tail || end->plain_offset < base) return std::nullopt;
   const std::size_t window_from = end->plain_offset - std::min(end->plain_offset - base, kWindowBytes);
+  end->empty_blocks = empty_blocks;
   buffer.resize(fill);
   end->buffer = std::move(buffer);
   end->window_at = window_from - base;

@@ -23,6 +23,7 @@ struct StreamEnd {
   std::size_t packed_offset = 0;  // packed bytes before the boundary
   std::size_t plain_offset = 0;   // plain bytes before the boundary
   std::uint32_t crc_before = 0;   // CRC-32 of those plain bytes
+  std::size_t empty_blocks = 0;   // in the whole stream: one per flush to a boundary
   std::string_view window() const { return std::string_view(buffer).substr(window_at, tail_at - window_at); }
   std::string_view tail() const { return std::string_view(buffer).substr(tail_at); }
 
@@ -33,7 +34,7 @@ struct StreamEnd {
 };
 
 // Plain text kept from before a boundary: what new text may refer back to.
-inline constexpr std::size_t kWindowBytes = 16 * 1024;
+inline constexpr std::size_t kWindowBytes = 32 * 1024;
 
 // Unpacks `packed` in a small rolling buffer and returns its last byte-aligned
 // boundary before the final block. Nothing when the stream is damaged, does not

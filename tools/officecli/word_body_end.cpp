@@ -10,6 +10,35 @@ std::string tag(std::string_view opening, std::string_view prefix, std::string_v
   return text;
 }
 
+// True when `xml` is exactly one element, its tags balanced. Comments,
+// processing instructions and the like never appear in section properties
+// this tool writes; a text with them is not taken.
+bool is_one_element(std::string_view xml) {
+  int depth = 0;
+  for (std::size_t at = 0; at < xml.size();) {
+    if (xml[at] != '<') {
+      if (depth == 0) return false;
+      ++at;
+      continue;
+    }
+    if (at + 1 >= xml.size() || xml[at + 1] == '!' || xml[at + 1] == '?') return false;
+    const bool closing = xml[at + 1] == '/';
+    // The tag ends at the first '>' outside quotes ('>' may stand in a value).
+    std::size_t end = at + 1;
+    for (char quote = 0; end < xml.size() && (quote || xml[end] != '>'); ++end) {
+      if (quote && xml[end] == quote) quote = 0;
+      else if (!quote && (xml[end] == '"' || xml[end] == '\'')) quote = xml[end];
+    }
+    if (end == xml.size()) return false;
+    if (closing) --depth;
+    else if (xml[end - 1] != '/') ++depth;
+    if (depth < 0) return false;
+    at = end + 1;
+    if (depth == 0) return at == xml.size();
+  }
+  return false;
+}
+
 bool is_name_end(char c) { return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
@@ -37,13 +66,8 @@ std::optional<BodyEnd> find_body_end(std::string_view text) {
            (start + section_open.size() >= section_end || !is_name_end(text[start + section_open.size()])));
   if (start == std::string_view::npos) return std::nullopt;
 
-  // It must be one whole element: self-closed, or closed once, at its end.
-  // ('<' never appears raw inside a tag, so a self-closed one holds no other.)
-  const std::string_view section = text.substr(start, section_end - start);
-  const std::string section_close = tag("</", prefix, "sectPr>");
-  const bool self_closed = section.ends_with("/>") && section.find('<', 1) == std::string_view::npos;
-  const bool closed_once = section.ends_with(section_close) && section.find(section_close) == section.size() - section_close.size();
-  if (!self_closed && !closed_once) return std::nullopt;
+  // It must be one whole element (not one nested in a section change).
+  if (!is_one_element(text.substr(start, section_end - start))) return std::nullopt;
   return BodyEnd{start, std::string(prefix)};
 }
 

@@ -20,6 +20,11 @@ constexpr std::string_view kWordNamespaces[] = {"http://schemas.openxmlformats.o
 // Section properties run to a few hundred bytes; anything much longer after
 // the last boundary is not a closing run this tool wrote.
 constexpr std::size_t kLongestBodyEnd = 16 * 1024;
+// Each quick add costs the packed part a few bytes more than packing it whole
+// would (its own small block and a flush marker); after this many the part
+// is packed whole again, which keeps a document of many short paragraphs
+// close to its packed size at a small share of the time.
+constexpr std::size_t kQuickAddsBeforeRepacking = 64;
 
 struct NewParagraph {
   std::string text;  // XML-safe, line breaks and tabs as characters
@@ -68,7 +73,7 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
   const auto packed = package.packed(part);
   if (!packed) return false;
   const auto end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd);
-  if (!end) return false;
+  if (!end || end->empty_blocks > kQuickAddsBeforeRepacking) return false;
   const auto body_end = find_body_end(end->tail());
   if (!body_end || body_end->at != 0) return false;
 

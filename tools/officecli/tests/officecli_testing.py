@@ -7,7 +7,9 @@ import os
 import shutil
 import subprocess
 import tempfile
+import struct
 import zipfile
+import zlib
 
 TOOL = os.environ.get("OFFICECLI", "")
 
@@ -43,6 +45,38 @@ def write_package(path, members, compression=zipfile.ZIP_DEFLATED):
     with zipfile.ZipFile(path, "w", compression) as archive:
         for name, data in members.items():
             archive.writestr(name, data)
+
+
+def write_packed_package(path, members, packed):
+    """A package whose `packed` members ({name: (raw deflate bytes, plain
+    bytes)}) are stored exactly as given, the others deflated by zipfile:
+    the way to hand the tool a stream of a chosen shape."""
+    write_package(path, members)
+    with zipfile.ZipFile(path) as archive:
+        kept = [(info, archive.read(info)) for info in archive.infolist()]
+    entries, directory = bytearray(), bytearray()
+    for info, data in kept:
+        name = info.filename.encode()
+        stream, plain = packed.get(info.filename, (None, data))
+        if stream is None:
+            stream = raw_deflate(data)
+        fields = struct.pack("<HHHHHIIIHH", 20, 0, 8, 0, 0x21, zlib.crc32(plain), len(stream), len(plain),
+                             len(name), 0)
+        directory += b"PK\x01\x02" + struct.pack("<H", 20) + fields + struct.pack("<HHHII", 0, 0, 0, 0, len(entries)) + name
+        entries += b"PK\x03\x04" + fields + name + stream
+    end = b"PK\x05\x06" + struct.pack("<HHHHIIH", 0, 0, len(kept), len(kept), len(directory), len(entries), 0)
+    with open(path, "wb") as f:
+        f.write(bytes(entries + directory + end))
+
+
+def raw_deflate(*pieces):
+    """Raw deflate of the pieces, each but the last ended by a sync flush (a
+    byte-aligned block boundary), the last by the end of the stream."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    out = b""
+    for n, piece in enumerate(pieces):
+        out += packer.compress(piece) + packer.flush(zlib.Z_FINISH if n == len(pieces) - 1 else zlib.Z_SYNC_FLUSH)
+    return out
 
 
 class Folder:

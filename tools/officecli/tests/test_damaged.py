@@ -2,6 +2,7 @@
 refused with a clear message and exit status 1, nothing is unpacked beyond
 the limits, no external entity is read, and the file stays as it was."""
 
+import io
 import os
 import shutil
 import subprocess
@@ -31,16 +32,31 @@ def good_members():
     return parts(folder / "good.docx")
 
 
-def patched_sizes(data, name, size):
-    """The archive with `name`'s uncompressed size in both headers set to `size`."""
+# Where a field sits in the local header and in the directory record.
+CRC, PACKED_SIZE, PLAIN_SIZE = (14, 16), (18, 20), (22, 24)
+
+
+def patched(data, name, field, change):
+    """The archive with `name`'s `field` in both headers replaced by change(old value)."""
     data = bytearray(data)
     encoded = name.encode()
-    for signature, size_offset, name_offset in ((b"PK\x03\x04", 22, 30), (b"PK\x01\x02", 24, 46)):
+    for signature, field_offset, name_offset in zip((b"PK\x03\x04", b"PK\x01\x02"), field, (30, 46)):
         at = data.find(signature)
         while at >= 0:
             if data[at + name_offset:at + name_offset + len(encoded)] == encoded:
-                data[at + size_offset:at + size_offset + 4] = size.to_bytes(4, "little")
+                old = int.from_bytes(data[at + field_offset:at + field_offset + 4], "little")
+                data[at + field_offset:at + field_offset + 4] = change(old).to_bytes(4, "little")
             at = data.find(signature, at + 4)
+    return bytes(data)
+
+
+def flipped_in_document(data):
+    """The archive with one byte in the middle of the main part's packed bytes changed."""
+    with zipfile.ZipFile(io.BytesIO(data)) as archive:
+        info = archive.getinfo("word/document.xml")
+    start = info.header_offset + 30 + len(info.filename.encode()) + len(info.extra)
+    data = bytearray(data)
+    data[start + info.compress_size // 2] ^= 0x55
     return bytes(data)
 
 
@@ -82,8 +98,15 @@ class DamagedFiles(unittest.TestCase):
         yield "no-rels.docx", lambda p: write_package(p, {"hello.txt": b"hi"}), \
             "its main part 'word/document.xml' is missing"
         yield "bomb.docx", write_bomb, "would unpack to 314572800 bytes"
-        yield "lying.docx", lambda p: write_bytes(p, patched_sizes(good, "word/document.xml", 100)), \
-            "its part 'word/document.xml' cannot be unpacked"
+        # The main part of good.docx is packed for quick adds; each of these
+        # damages it in a way the quick add must notice too.
+        for damaged, change in (("lying.docx", lambda d: patched(d, "word/document.xml", PLAIN_SIZE, lambda _: 100)),
+                                ("wrong-crc.docx", lambda d: patched(d, "word/document.xml", CRC, lambda c: c ^ 1)),
+                                ("cut-stream.docx", lambda d: patched(d, "word/document.xml", PACKED_SIZE,
+                                                                      lambda n: n - 40)),
+                                ("flipped.docx", flipped_in_document)):
+            yield damaged, lambda p, change=change: write_bytes(p, change(good)), \
+                "its part 'word/document.xml' cannot be unpacked"
         yield "entity.docx", lambda p: write_package(p, {**members, "word/document.xml": entity_document}), \
             "declares a document type"
         yield "broken.docx", lambda p: write_package(p, {**members, "word/document.xml": b"<w:document><w:body>"}), \
@@ -132,17 +155,26 @@ class FullDisk(unittest.TestCase):
         self.addCleanup(subprocess.run, ["umount", self.mount])
 
     def test_an_add_on_a_full_disk_keeps_the_old_document(self):
-        path = os.path.join(self.mount, "doc.docx")
-        # Media that does not compress fills most of the disk; a second copy cannot fit.
+        # Media that does not compress fills most of the disk; a second copy
+        # cannot fit. The document is written anew, or (once the tool has
+        # written it) extended in place.
         members = parts(folder / "good.docx")
         members["word/media/noise.bin"] = os.urandom(150 * 1024)
-        write_package(path, members, zipfile.ZIP_STORED)
-        before = snapshot(path)
-        status, _, err = run("add", path, "/body", "--type", "paragraph", "--prop", "text=more", expect_ok=False)
-        self.assertEqual(status, 1)
-        self.assertIn("Failed to write file '" + path + "': No space left on device", err)
-        self.assertEqual(snapshot(path), before)
-        self.assertEqual(os.listdir(self.mount), ["doc.docx"])
+        write_package(folder / "rebuilt.docx", members, zipfile.ZIP_STORED)
+        shutil.copy(folder / "rebuilt.docx", folder / "in-place.docx")
+        run("add", folder / "in-place.docx", "/body", "--type", "paragraph", "--prop", "text=packed for quick adds")
+        for name in ("rebuilt.docx", "in-place.docx"):
+            with self.subTest(name):
+                path = os.path.join(self.mount, name)
+                shutil.copy(folder / name, path)
+                before = snapshot(path)
+                status, _, err = run("add", path, "/body", "--type", "paragraph", "--prop", "text=more",
+                                     expect_ok=False)
+                self.assertEqual(status, 1)
+                self.assertIn("Failed to write file '" + path + "': No space left on device", err)
+                self.assertEqual(snapshot(path), before)
+                self.assertEqual(os.listdir(self.mount), [name])
+                os.remove(path)
 
 
 def snapshot(path):

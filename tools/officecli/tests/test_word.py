@@ -5,10 +5,11 @@ import os
 import subprocess
 import unittest
 import zipfile
+import zlib
 
 import docx
 
-from officecli_testing import Folder, LibreOffice, run, view
+from officecli_testing import Folder, LibreOffice, part, raw_deflate, run, view, write_packed_package
 
 folder = lo = None
 converted = {}
@@ -142,6 +143,124 @@ class WrittenDocuments(unittest.TestCase):
         self.assertFalse([n for n in os.listdir(folder.path) if n.endswith(".tmp")])
 
 
+W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+SECTION = '<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr>'
+
+
+def add_paragraph(path, *props):
+    run("add", path, "/body", "--type", "paragraph", *[a for p in props for a in ("--prop", p)])
+
+
+def common_prefix(a, b):
+    n = 0
+    while n < min(len(a), len(b)) and a[n] == b[n]:
+        n += 1
+    return n
+
+
+class AppendsInPlace(unittest.TestCase):
+    """After the first add, an add keeps the packed bytes of the main part up
+    to its closing run and packs only the new paragraph and that run again;
+    every other case takes the whole part apart, and both ways must give the
+    same document."""
+
+    def test_many_appends_read_back_in_order_with_their_formatting(self):
+        path = folder / "appends.docx"
+        run("create", path)
+        long_text = " ".join(f"word{n} 段落" for n in range(4000))  # longer than the plain text kept while unpacking
+        wanted, kept = [], 0
+        for n in range(80):
+            text, props, bold, italic = f"Paragraph {n} «ünïcode» 稿纸", [], None, None
+            if n % 7 == 1:
+                props, bold = ["bold=true"], True
+            if n % 7 == 2:
+                props, italic = ["italic=true"], True
+            if n % 7 == 3:
+                text = f'line {n}\\nnext \\"quoted\\" & <tag>'
+            if n == 40:
+                text = long_text
+            before = stored_document(path)
+            add_paragraph(path, "text=" + text, *props)
+            after = stored_document(path)
+            # All but the closing run kept as it was packed, except for the
+            # first add and a repacking now and then.
+            kept += n > 0 and common_prefix(before, after) > len(before) - 400
+            wanted.append((text.replace("\\n", "\n").replace('\\"', '"'), bold, italic))
+
+        self.assertGreaterEqual(kept, 79 - 79 // 64)
+        with zipfile.ZipFile(path) as archive:
+            self.assertIsNone(archive.testzip())
+        self.assertEqual(subprocess.run(["unzip", "-tq", path], capture_output=True).returncode, 0)
+        document = docx.Document(path)
+        self.assertEqual([p.text for p in document.paragraphs], [text for text, *_ in wanted])
+        for paragraph, (text, bold, italic) in zip(document.paragraphs, wanted):
+            self.assertEqual([(r.bold, r.italic) for r in paragraph.runs], [(bold, italic)])
+        self.assertTrue(document.element.body[-1].tag.endswith("}sectPr"))
+
+        text_file = lo.convert([path], "txt:Text (encoded):UTF8")[path]
+        self.assertIsNotNone(text_file, "LibreOffice could not open appends.docx")
+        with open(text_file, encoding="utf-8-sig") as f:
+            lines = [line for line in f.read().splitlines() if line]
+        self.assertEqual(lines, [line for text, *_ in wanted for line in text.split("\n")])
+
+    def test_the_packed_size_stays_close_to_packing_the_part_whole(self):
+        # Short, alike paragraphs are where the cost of packing each on its own shows most.
+        path = folder / "size.docx"
+        run("create", path)
+        for n in range(150):
+            add_paragraph(path, f"text=Paragraph {n}: the quick brown fox jumps over the lazy dog {n * 7919 % 1000}")
+        with zipfile.ZipFile(path) as archive:
+            packed = archive.getinfo("word/document.xml").compress_size
+            packer = zlib.compressobj(1, zlib.DEFLATED, -15, 5)  # as the tool packs a part whole
+            whole = len(packer.compress(archive.read("word/document.xml")) + packer.flush())
+        self.assertLess(packed, whole * 1.25)
+
+    def test_another_producers_document_is_taken_apart_first_then_appended_in_place(self):
+        path = folder / "pandoc-appends.docx"
+        with open(folder / "pandoc.docx", "rb") as f, open(path, "wb") as g:
+            g.write(f.read())
+        original = stored_document(path)
+        add_paragraph(path, "text=First added")
+        first = stored_document(path)
+        self.assertLess(common_prefix(original, first), len(original) // 2)
+        add_paragraph(path, "text=Second added", "italic=true")
+        self.assertGreater(common_prefix(first, stored_document(path)), len(first) - 400)
+        texts = [e["text"] for e in view(path)["elements"] if "text" in e]
+        self.assertEqual(texts[-3:], ["Third", "First added", "Second added"])
+        self.assertTrue(docx.Document(path).element.body[-1].tag.endswith("}sectPr"))
+
+    def test_streams_of_other_shapes_give_the_same_document_as_a_plain_one(self):
+        start = f'<w:document {W}><w:body><w:p><w:r><w:t>old</w:t></w:r></w:p>'
+        cases = [
+            # (what, the pieces packed with a boundary after each but the last)
+            ("boundary before the closing run", [start, SECTION + "</w:body></w:document>"]),
+            ("self-closed section", [start, "<w:sectPr/></w:body></w:document>"]),
+            ("white space after the section", [start, SECTION + "\n</w:body></w:document>"]),
+            ("boundary inside the last paragraph", [start[:-10], start[-10:] + SECTION + "</w:body></w:document>"]),
+            ("boundary before the last paragraph", [start[:-34], start[-34:] + SECTION + "</w:body></w:document>"]),
+            ("no section properties", [start, "</w:body></w:document>"]),
+            ("a section change inside", [start, '<w:sectPr><w:sectPrChange w:id="1"><w:sectPr/></w:sectPrChange>'
+                                                "</w:sectPr></w:body></w:document>"]),
+            ("another prefix", [start.replace("w:", "x:").replace("xmlns:w", "xmlns:x"),
+                                SECTION.replace("w:", "x:") + "</x:body></x:document>"]),
+            ("a paragraph after the section", [start, SECTION + "<w:p/></w:body></w:document>"]),
+        ]
+        with zipfile.ZipFile(folder / "empty.docx") as archive:
+            members = {n: archive.read(n) for n in archive.namelist()}
+        for what, pieces in cases:
+            with self.subTest(what):
+                encoded = [p.encode() for p in pieces]
+                plain = b"".join(encoded)
+                shaped, ordinary = folder / "shaped.docx", folder / "ordinary.docx"
+                write_packed_package(shaped, members, {"word/document.xml": (raw_deflate(*encoded), plain)})
+                write_packed_package(ordinary, members, {"word/document.xml": (raw_deflate(plain), plain)})
+                for path in (shaped, ordinary):
+                    add_paragraph(path, "text=new one", "bold=true")
+                    add_paragraph(path, "text=new two")
+                self.assertEqual(part(shaped, "word/document.xml"), part(ordinary, "word/document.xml"))
+                self.assertEqual([p.text for p in docx.Document(shaped).paragraphs][-2:], ["new one", "new two"])
+
+
 class OtherProducers(unittest.TestCase):
     def test_pandoc_document(self):
         self.assertEqual(view(folder / "pandoc.docx")["elements"], [
@@ -173,6 +292,13 @@ class OtherProducers(unittest.TestCase):
             {"type": "code-block", "text": "code line 1\ncode line 2"},
             {"type": "heading", "level": 6, "text": "Sixth"},
         ])
+
+
+def stored_document(path):
+    """The packed bytes of the main part as stored (nothing before it exists)."""
+    if not os.path.exists(path):
+        return b""
+    return stored_members(path)["word/document.xml"][2]
 
 
 def stored_members(path):
