@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TYPING_PAUSE_MS } from '../../../actions/editing/typingBuffer';
 import { useEditorStore } from '../../../stores/editorStore';
 import { AppFrame } from '../../frame/AppFrame';
+import { SELECTION_SETTLE_MS } from './WysiwygEditor';
 import { inAct, pressKey, renderWithServices } from '../../testHarness';
 
 let frame: ReturnType<typeof renderWithServices>;
@@ -114,6 +115,27 @@ describe('the rich view', () => {
     expect(cursorPosition).toEqual({ start: offset, end: offset + 5 });
     expect(selectedText).toBe('words');
     expect(selectionRange).toEqual({ start: offset, end: offset + 5 });
+  });
+
+  // A caret moved by a typed key waits for a pause (its offsets cost a walk over the text before it);
+  // a blur hands it over at once, for what reads the selection outside the view.
+  it.each<[string, () => void]>([
+    ['the pause', () => vi.advanceTimersByTime(SELECTION_SETTLE_MS)],
+    ['a blur', () => editor().dispatchEvent(new FocusEvent('blur'))],
+  ])('tells the store where typing left the caret after %s', (_, settle) => {
+    open('# Head\n\nsome words\n');
+    editor().focus();
+    const node = caretAt('words');
+    inAct(() => document.dispatchEvent(new Event('selectionchange')));
+    const before = useEditorStore.getState().cursorPosition!;
+    type(node, (text) => {
+      text.insertData('some '.length, 'new ');
+      document.getSelection()!.collapse(text, 'some new '.length);
+    });
+    inAct(() => document.dispatchEvent(new Event('selectionchange')));
+    expect(useEditorStore.getState().cursorPosition).toEqual(before);
+    inAct(settle);
+    expect(useEditorStore.getState().cursorPosition).toEqual({ start: before.start + 4, end: before.start + 4 });
   });
 
   it('jumps to a heading line, highlighting it for a while', () => {

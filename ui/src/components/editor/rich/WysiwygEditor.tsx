@@ -18,6 +18,13 @@ interface WysiwygEditorProps {
 
 const documentOf = (id: string) => useEditorStore.getState().files.find((file) => file.id === id);
 
+/**
+ * How long the selection must rest after a typed key before the store hears
+ * of it. Its offsets count all the text before it, which on a long document
+ * costs more than the key itself; while typing, the store waits for a pause.
+ */
+export const SELECTION_SETTLE_MS = 150;
+
 const isUndoOrRedo = (event: KeyboardEvent) => {
   if (!(event.ctrlKey || event.metaKey) || event.altKey) return false;
   const key = event.key.toLowerCase();
@@ -87,7 +94,22 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
       blocks.show(content, documentPath());
     });
 
-    const onInput = () => typed();
+    // A caret moved by typing is told to the store after a pause; one moved otherwise at once.
+    let movedByTyping = false;
+    let selectionTimer: ReturnType<typeof setTimeout> | undefined;
+    const trackSelection = () => {
+      clearTimeout(selectionTimer);
+      selectionTimer = undefined;
+      const selection = root.ownerDocument.getSelection();
+      if (!selection) return;
+      const range = selectionOffsets(root, selection);
+      if (!range) return;
+      useEditorStore.getState().setSelection(range, selection.toString());
+    };
+    const onInput = () => {
+      movedByTyping = true;
+      typed();
+    };
     const onKeyDown = (event: KeyboardEvent) => {
       // Undo and redo are the document's (the window's key handler runs them), never the web view's own.
       if (isUndoOrRedo(event)) {
@@ -100,13 +122,20 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
       }
     };
     const onSelectionChange = () => {
-      const selection = root.ownerDocument.getSelection();
-      if (!hasFocus() || !selection) return;
-      const range = selectionOffsets(root, selection);
-      if (!range) return;
-      useEditorStore.getState().setSelection(range, selection.toString());
+      if (!hasFocus()) return;
+      if (movedByTyping) {
+        movedByTyping = false;
+        clearTimeout(selectionTimer);
+        selectionTimer = setTimeout(trackSelection, SELECTION_SETTLE_MS);
+      } else {
+        trackSelection();
+      }
     };
-    const onBlur = () => commands.typing.flush();
+    const onBlur = () => {
+      // What leaves the view (a menu, the assistant) reads the selection from the store.
+      if (selectionTimer !== undefined) trackSelection();
+      commands.typing.flush();
+    };
     root.addEventListener('input', onInput);
     root.addEventListener('keydown', onKeyDown);
     root.addEventListener('blur', onBlur);
@@ -114,6 +143,7 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
     root.focus();
 
     return () => {
+      clearTimeout(selectionTimer);
       commands.typing.flush();
       root.removeEventListener('input', onInput);
       root.removeEventListener('keydown', onKeyDown);
