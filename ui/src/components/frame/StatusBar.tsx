@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { TYPING_PAUSE_MS } from '../../actions/editing/typingBuffer';
 import { caretPlace, countCharacters, countLines, countWords } from '../../services/textCounts';
 import { useEditorStore } from '../../stores/editorStore';
@@ -31,6 +31,13 @@ export function StatusBar() {
   const zoom = useEditorStore((state) => state.zoom);
   const autoSave = useSettingsStore((state) => state.editor.autoSave);
   const text = useCountedText(active?.content ?? '');
+  // Counted again only when the counted text changes: the bar also redraws
+  // for every move of the caret, and counting the words of a long document
+  // takes longer than a frame.
+  const counts = useMemo(
+    () => ({ words: countWords(text), lines: countLines(text), characters: countCharacters(text) }),
+    [text],
+  );
   const live = useLiveTextStore((state) => state.live);
   // The caret follows every key: its line is looked up in the field's own text.
   const empty = live ? live.length() === 0 : text === '';
@@ -45,9 +52,9 @@ export function StatusBar() {
           ) : (
             <span className="status-saved">✓ 已保存</span>
           ))}
-        <span data-testid="status-words">字数: {countWords(text)}</span>
-        <span data-testid="status-lines">行数: {countLines(text)}</span>
-        <span data-testid="status-characters">字符: {countCharacters(text)}</span>
+        <span data-testid="status-words">字数: {counts.words}</span>
+        <span data-testid="status-lines">行数: {counts.lines}</span>
+        <span data-testid="status-characters">字符: {counts.characters}</span>
         {caret && <span data-testid="status-caret">{`行 ${caret.line}, 列 ${caret.column}`}</span>}
       </div>
       <div className="statusbar-group">
