@@ -60,22 +60,23 @@ test('a quick command completes while a long one is in flight', async () => {
 });
 
 test('cancel_search and progress events get through while a large search runs', async () => {
-  // About 100 MB in which every line holds a word that starts like the query
-  // but is longer: the search looks at each candidate and rejects it, which
-  // takes the better part of a second.
+  // About 110 MB of words that all start like the query but are longer: the
+  // search looks at every one and rejects it, which takes half a second or so
+  // on two cores. The stop is pressed at the run's first report, so it has
+  // all of that time to arrive.
   const tree = join(folder, 'large');
   mkdirSync(tree);
-  const text = 'lorem ipsum dolor sit amet consectetur adipiscing elit\n'.repeat(40000);
+  const text = `${'ipsum '.repeat(9)}ipsa\n`.repeat(40000);
   for (let f = 0; f < 48; f += 1) writeFileSync(join(tree, `f${f}.md`), text);
   await listen(driver, 'search:progress');
-  // As the search panel does: the stop button is pressed once progress shows.
+  // As the search panel would: the stop button is pressed once progress shows.
   const outcome = await driver.executeAsyncScript(
     `const [directory, options, done] = arguments;
      let searchAnswered = false;
      let cancelled;
      window.addEventListener('inkpress:event', (event) => {
-       const { event: name, payload } = JSON.parse(event.detail);
-       if (name !== 'search:progress' || payload.phase !== 'searching' || cancelled) return;
+       const { event: name } = JSON.parse(event.detail);
+       if (name !== 'search:progress' || cancelled) return;
        cancelled = window.__e2e.call('cancel_search', {}).then((reply) => ({ ...reply, searchAnswered }));
      });
      window.__e2e.call('search_in_files', { directory, options }).then(async (search) => {
