@@ -38,25 +38,32 @@ test('failures come back as the error text', async () => {
 
 test('a quick command completes while a long one is in flight', async () => {
   // A search through lines outside ASCII, each holding a near miss of the
-  // query that has to be lowered and looked at: a command that runs in the
-  // call for a few seconds.
+  // query that has to be looked at: a command that runs in the call for the
+  // better part of a second, against a quick one sent right after it from
+  // the page itself, so no WebDriver round trip comes between them.
   const tree = join(folder, 'slow');
   mkdirSync(tree);
   const text = 'Ärger über lorem ipsum dolor sit amet consectetur adipiscing elit\n'.repeat(40000);
-  // Enough of them that the search, on every core, outlasts a round trip on a busy machine.
   for (let f = 0; f < 36; f += 1) writeFileSync(join(tree, `f${f}.md`), text);
-  await driver.executeScript(
-    'window.__slow = window.__e2e.call("search_in_files", arguments[0]);' +
-      'window.__slow.then((reply) => { window.__slowReply = reply; });',
-    { directory: tree, options: { query: 'ipsu', case_sensitive: false, whole_word: true, extensions: ['md'] } },
+  const outcome = await driver.executeAsyncScript(
+    `const [directory, options, folder, done] = arguments;
+     const answered = [];
+     const slow = window.__e2e.call('search_in_files', { directory, options }).then((reply) => {
+       answered.push('search_in_files');
+       return reply;
+     });
+     const quick = window.__e2e.call('get_file_info', { path: folder }).then((reply) => {
+       answered.push('get_file_info');
+       return reply;
+     });
+     Promise.all([slow, quick]).then(([search, info]) => done({ answered, search, info }));`,
+    tree,
+    { query: 'ipsu', case_sensitive: false, whole_word: true, extensions: ['md'] },
+    folder,
   );
-
-  const info = await invoke(driver, 'get_file_info', { path: folder });
-  assert.equal(info.is_directory, true);
-  assert.equal(await driver.executeScript('return window.__slowReply ?? null;'), null, 'the long call is still running');
-
-  const slow = await driver.executeAsyncScript('window.__slow.then(arguments[0]);');
-  assert.deepEqual(slow, { id: slow.id, ok: true, value: [] });
+  assert.deepEqual(outcome.answered, ['get_file_info', 'search_in_files'], 'the quick call waited for the long one');
+  assert.equal(outcome.info.value.is_directory, true);
+  assert.deepEqual(outcome.search, { id: outcome.search.id, ok: true, value: [] });
 });
 
 test('cancel_search and progress events get through while a large search runs', async () => {
