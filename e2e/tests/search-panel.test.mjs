@@ -50,10 +50,8 @@ test('a search of 20,000 files shows its progress live and ends at the stop butt
 
   // Every width the progress bar takes from the moment the search starts. The
   // stop button is pressed as soon as the bar shows progress, from the page:
-  // the page is too busy taking progress to answer the test's round trips
-  // before the search is over, and it takes the progress of a search on
-  // several threads more slowly than the search makes it, so a later press
-  // finds the search over.
+  // the search takes about a second on two cores, and a press that waited
+  // for the test's WebDriver round trips could find it over.
   await driver.executeScript(`
     window.__bar = [];
     new MutationObserver(() => {
