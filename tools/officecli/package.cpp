@@ -30,7 +30,7 @@ std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
 
 // Older Office formats and encrypted Office files are compound files, not zip
 // archives; they deserve a message of their own.
-bool is_compound_file(const std::string& bytes) { return bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0; }
+bool is_compound_file(std::string_view bytes) { return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); }
 
 zip_fileinfo entry_info_now() {
   zip_fileinfo info{};
@@ -75,7 +75,7 @@ Package Package::open(const std::string& path) {
                     " bytes)");
   package.mapping_ = std::make_unique<MappedFile>(path);
   package.archive_->view = package.mapping_->bytes();
-  if (is_compound_file(std::string(package.archive_->view.substr(0, 8))))
+  if (is_compound_file(package.archive_->view))
     throw ToolError(in_quotes(path) +
                     " is an encrypted or old-format (.doc, .xls, .ppt) Office file; only .docx, .xlsx and .pptx "
                     "packages can be read");
@@ -210,7 +210,7 @@ bool Package::save_in_place() const {
 
 void Package::save_rebuilt() const {
   MemoryFile output;
-  std::size_t expected = archive_->bytes.size() + 4096;
+  std::size_t expected = archive_->contents().size() + 4096;
   for (const auto& [name, bytes] : written_) expected += bytes.size() / 4;
   for (const auto& [name, part] : deflated_) expected += part.added.size();
   output.bytes.reserve(expected);

@@ -189,7 +189,9 @@ TEST(ExcelExport, FailuresThatRejectTheExport) {
     ASSERT_FALSE(run.answer.ok()) << c.name;
     EXPECT_EQ(run.answer.error(), error) << c.name;
     EXPECT_EQ(fake.runs().size(), c.runs) << c.name;
-    if (fs::exists(fs::path(out).parent_path())) EXPECT_EQ(left_beside(out), std::vector<std::string>{}) << c.name;
+    if (fs::exists(fs::path(out).parent_path())) {
+      EXPECT_EQ(left_beside(out), std::vector<std::string>{}) << c.name;
+    }
   }
 }
 
