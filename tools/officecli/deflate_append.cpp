@@ -76,17 +76,29 @@ class Inflater {
 
 }  // namespace
 
-std::string deflate_with_boundary(std::string_view text, std::size_t split) {
+PackedText deflate_with_boundary(std::string_view text, std::size_t split) {
   Deflater deflater(kLevel, MAX_WBITS, kMemoryLevel);
-  std::string out;
-  out.reserve(text.size() / 4 + 64);
-  deflater.pack(text.substr(0, split), Z_SYNC_FLUSH, out);
-  deflater.pack(text.substr(split), Z_FINISH, out);
+  PackedText out;
+  out.bytes.reserve(text.size() / 4 + 64);
+  // The text right after the full flush is packed without what precedes it,
+  // which costs a few hundred bytes once per whole packing.
+  if (split > kWindowBytes) {
+    const std::string_view before = text.substr(0, split - kWindowBytes);
+    deflater.pack(before, Z_FULL_FLUSH, out.bytes);
+    out.resume.packed_offset = out.bytes.size();
+    out.resume.plain_offset = before.size();
+    out.resume.crc_before =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(before.data()), static_cast<uInt>(before.size())));
+  }
+  deflater.pack(text.substr(out.resume.plain_offset, split - out.resume.plain_offset), Z_SYNC_FLUSH, out.bytes);
+  deflater.pack(text.substr(split), Z_FINISH, out.bytes);
   return out;
 }
 
 std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,
-                                         std::size_t longest_tail) {
+                                         std::size_t longest_tail, const ResumePoint& from) {
+  if (from.packed_offset > packed.size() || from.plain_offset > plain_size) return std::nullopt;
+  packed.remove_prefix(from.packed_offset);
   Inflater inflater;
   z_stream& stream = inflater.stream();
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
@@ -94,33 +106,36 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
 
   // buffer[0, fill) holds plain bytes from `base` on: always the last
   // kWindowBytes, and everything from the boundary's window on while the
-  // text after the boundary stays short enough to be a closing run.
-  std::string buffer(kWindowBytes + std::max<std::size_t>(longest_tail, 16 * 1024), '\0');
-  std::size_t fill = 0, base = 0, total = 0;
-  std::uint32_t running = crc32(0, nullptr, 0);
+  // text after the boundary stays short enough to be a closing run. It is
+  // left uninitialised: only what is unpacked into it is ever touched.
+  const std::size_t capacity = kWindowBytes + std::max<std::size_t>(longest_tail, 16 * 1024);
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  std::size_t fill = 0, base = from.plain_offset, total = from.plain_offset;
+  // The checksum of the text from `from` on, and at the boundary found.
+  std::uint32_t running = 0, running_at_end = 0;  // the CRC-32 of nothing is 0
   std::optional<StreamEnd> end;
-  std::size_t empty_blocks = 0, total_at_block_end = 0;
+  std::size_t empty_blocks = 0, total_at_block_end = total;
   for (;;) {
-    if (fill == buffer.size()) {
+    if (fill == capacity) {
       std::size_t keep_from = total - kWindowBytes;
       if (end && end->plain_offset - std::min(end->plain_offset, kWindowBytes) > base)
         keep_from = std::min(keep_from, end->plain_offset - kWindowBytes);
       else if (end && end->plain_offset < total)
         end.reset();  // its tail is too long to be a closing run
-      std::memmove(buffer.data(), buffer.data() + (keep_from - base), total - keep_from);
+      std::memmove(buffer.get(), buffer.get() + (keep_from - base), total - keep_from);
       fill = total - keep_from;
       base = keep_from;
     }
-    stream.next_out = reinterpret_cast<Bytef*>(buffer.data() + fill);
-    stream.avail_out = static_cast<uInt>(buffer.size() - fill);
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.get() + fill);
+    stream.avail_out = static_cast<uInt>(capacity - fill);
     const int status = inflate(&stream, Z_BLOCK);
-    const std::size_t produced = buffer.size() - fill - stream.avail_out;
-    running = crc32(running, reinterpret_cast<const Bytef*>(buffer.data() + fill), static_cast<uInt>(produced));
+    const std::size_t produced = capacity - fill - stream.avail_out;
+    running = crc32(running, reinterpret_cast<const Bytef*>(buffer.get() + fill), static_cast<uInt>(produced));
     fill += produced;
     total += produced;
     if (total > plain_size) return std::nullopt;
     if (status == Z_STREAM_END) break;
-    if (status != Z_OK) return std::nullopt;
+    if (status != Z_OK) return std::nullopt;  // damaged, or refers back before `from`
     const bool at_block_end = (stream.data_type & 128) != 0;
     if (at_block_end) {
       if (total == total_at_block_end) ++empty_blocks;
@@ -128,17 +143,23 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
     }
     if (at_block_end && (stream.data_type & 64) == 0 && (stream.data_type & 7) == 0) {
       end = StreamEnd{};
-      end->packed_offset = stream.total_in;
+      end->packed_offset = from.packed_offset + stream.total_in;
       end->plain_offset = total;
-      end->crc_before = running;
+      running_at_end = running;
     }
   }
-  if (stream.total_in != packed.size() || total != plain_size || running != crc || !end) return std::nullopt;
+  const auto with_text_before = [&](std::uint32_t checksum, std::size_t up_to) {
+    return static_cast<std::uint32_t>(
+        crc32_combine(from.crc_before, checksum, static_cast<z_off_t>(up_to - from.plain_offset)));
+  };
+  if (stream.total_in != packed.size() || total != plain_size || with_text_before(running, total) != crc || !end)
+    return std::nullopt;
   if (total - end->plain_offset > longest_tail || end->plain_offset < base) return std::nullopt;
   const std::size_t window_from = end->plain_offset - std::min(end->plain_offset - base, kWindowBytes);
+  end->crc_before = with_text_before(running_at_end, end->plain_offset);
   end->empty_blocks = empty_blocks;
-  buffer.resize(fill);
   end->buffer = std::move(buffer);
+  end->size = fill;
   end->window_at = window_from - base;
   end->tail_at = end->plain_offset - base;
   return end;

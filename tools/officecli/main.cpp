@@ -2,6 +2,8 @@
 // command lines the program builds. Exit status 0 on success; otherwise 1 and
 // the reason on standard error, with the document left as it was.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -122,7 +124,17 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace officecli
 
+namespace {
+constexpr int kKeptHeapBytes = 1 << 30;
+constexpr int kLargestHeapBlock = 32 << 20;  // the most glibc allows
+}  // namespace
+
 int main(int argc, char** argv) {
+  // A run lasts a few milliseconds, in which memory handed back to the system
+  // would only be faulted in again: the heap keeps what it grew to, and large
+  // blocks come from it too rather than from mappings of their own.
+  mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   try {
     return officecli::run(argc, argv);
   } catch (const officecli::ToolError& error) {

@@ -11,6 +11,7 @@
 #include "platform/os_error.hpp"
 #include "text_values.hpp"
 #include "tool_error.hpp"
+#include "zip_extra.hpp"
 #include "zip_splice.hpp"
 
 namespace officecli {
@@ -180,8 +181,13 @@ std::optional<Package::Packed> Package::packed(const std::string& part) const {
   unzCloseCurrentFile(reader_);
   const std::string_view archive = archive_->contents();
   if (at > archive.size() || e.info.compressed_size > archive.size() - at) return std::nullopt;
+  std::string extra(e.info.size_file_extra, '\0');
+  if (!extra.empty() &&
+      unzGetCurrentFileInfo64(reader_, nullptr, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()), nullptr, 0) !=
+          UNZ_OK)
+    return std::nullopt;
   return Packed{archive.substr(at, e.info.compressed_size), static_cast<std::uint32_t>(e.info.crc),
-                e.info.uncompressed_size};
+                e.info.uncompressed_size, std::move(extra)};
 }
 
 void Package::write_deflated(const std::string& part, Deflated deflated) {
@@ -199,7 +205,8 @@ void Package::save() const {
 bool Package::save_in_place() const {
   const auto& [name, part] = *deflated_.begin();
   const std::uint64_t packed_size = part.kept.size() + part.added.size();
-  const auto spliced = splice_entry(archive_->contents(), name, {packed_size, part.crc, part.plain_size});
+  const auto spliced =
+      splice_entry(archive_->contents(), name, {packed_size, part.crc, part.plain_size, part.field_id, part.field});
   if (!spliced) return false;
   const std::string_view pieces[] = {spliced->before, spliced->local_header, part.kept, part.added, spliced->after,
                                      spliced->directory};
@@ -234,8 +241,10 @@ void Package::save_rebuilt() const {
 
   const auto store_deflated = [&](const std::string& name, const Deflated& part, zip_fileinfo info) {
     const int large = part.plain_size >= 0xffffffffu || part.kept.size() + part.added.size() >= 0xffffffffu;
-    if (zipOpenNewFileInZip2_64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1,
-                                large) != ZIP_OK ||
+    std::string field;
+    if (!part.field.empty()) field = replace_extra_field({}, part.field_id, part.field).value_or("");
+    if (zipOpenNewFileInZip2_64(writer, name.c_str(), &info, nullptr, 0, field.data(),
+                                static_cast<uInt>(field.size()), nullptr, Z_DEFLATED, 1, 1, large) != ZIP_OK ||
         zipWriteInFileInZip(writer, part.kept.data(), static_cast<unsigned>(part.kept.size())) != ZIP_OK ||
         zipWriteInFileInZip(writer, part.added.data(), static_cast<unsigned>(part.added.size())) != ZIP_OK ||
         zipCloseFileInZipRaw64(writer, part.plain_size, part.crc) != ZIP_OK)

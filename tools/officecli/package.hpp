@@ -46,11 +46,13 @@ class Package {
   void write(const std::string& part, std::string bytes);
 
   // A part as stored, deflated: its packed bytes (a view into the archive,
-  // valid as long as the package) and what they unpack to.
+  // valid as long as the package), what they unpack to, and the extra fields
+  // of its entry in the zip directory.
   struct Packed {
     std::string_view bytes;
     std::uint32_t crc = 0;
     std::uint64_t plain_size = 0;
+    std::string directory_extra;
   };
   // Nothing when the part is missing, written already, encrypted, stored
   // another way than deflated, or larger than a document may hold.
@@ -58,11 +60,15 @@ class Package {
 
   // Replaces an existing part with raw deflate bytes: `kept` (from `packed`)
   // followed by `added`, unpacking to `plain_size` bytes with checksum `crc`.
+  // Its entry in the zip directory gets an extra field `field_id` holding
+  // `field` in place of any it had (none when `field` is empty).
   struct Deflated {
     std::string_view kept;
     std::string added;
     std::uint32_t crc = 0;
     std::uint64_t plain_size = 0;
+    std::uint16_t field_id = 0;
+    std::string field;
   };
   void write_deflated(const std::string& part, Deflated deflated);
 

@@ -7,6 +7,7 @@
 #include "measures.hpp"
 #include "opc.hpp"
 #include "package.hpp"
+#include "resume_record.hpp"
 #include "text_values.hpp"
 #include "tool_error.hpp"
 #include "word_body_end.hpp"
@@ -72,7 +73,10 @@ void fill_paragraph(pugi::xml_node paragraph, const std::string& w, const NewPar
 bool append_to_packed_body(Package& package, const std::string& part, const NewParagraph& wanted) {
   const auto packed = package.packed(part);
   if (!packed) return false;
-  const auto end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd);
+  // Unpacking starts at the resume point this tool kept with the part, or
+  // at the start when there is none that matches the part as it is.
+  ResumeRecord record = matching_resume_record(packed->directory_extra, packed->bytes, packed->plain_size, packed->crc);
+  const auto end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd, record.point);
   if (!end || end->empty_blocks > kQuickAddsBeforeRepacking) return false;
   const auto body_end = find_body_end(end->tail());
   if (!body_end || body_end->at != 0) return false;
@@ -91,6 +95,12 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
       crc32_combine(crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())), tail_crc,
                     static_cast<z_off_t>(end->tail().size())));
   deflated.plain_size = end->plain_offset + paragraph_xml.size() + end->tail().size();
+  // The kept bytes run past the resume point, so it still holds.
+  record.packed_size = deflated.kept.size() + deflated.added.size();
+  record.plain_size = deflated.plain_size;
+  record.crc = deflated.crc;
+  deflated.field_id = kResumeFieldId;
+  deflated.field = encode_resume_record(record);
   package.write_deflated(part, std::move(deflated));
   return true;
 }
@@ -120,10 +130,13 @@ void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
     package.write(part, std::move(text));
     return;
   }
+  PackedText packed = deflate_with_boundary(text, body_end->at);
   Package::Deflated deflated;
-  deflated.added = deflate_with_boundary(text, body_end->at);
   deflated.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
   deflated.plain_size = text.size();
+  deflated.field_id = kResumeFieldId;
+  deflated.field = encode_resume_record(resume_record_for(packed.bytes, text.size(), deflated.crc, packed.resume));
+  deflated.added = std::move(packed.bytes);
   package.write_deflated(part, std::move(deflated));
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "zip_extra.hpp"
+
 namespace officecli {
 namespace {
 
@@ -35,6 +37,9 @@ std::optional<std::size_t> find_end_record(std::string_view archive) {
     if (le32(archive, at) == kEndSignature && at + kEndSize + le16(archive, at + 20) == archive.size()) return at;
   return std::nullopt;
 }
+
+// Room for the new extra field beyond what the directory holds already.
+std::size_t field_room(const DeflatedData& data) { return data.field.empty() ? 0 : 4 + data.field.size(); }
 
 }  // namespace
 
@@ -94,26 +99,41 @@ std::optional<SplicedArchive> splice_entry(std::string_view archive, std::string
   const std::int64_t shift = static_cast<std::int64_t>(out.local_header.size() + data.packed_size) -
                              static_cast<std::int64_t>(entry_end - local);
   if (data.packed_size > kLargest32 || data.plain_size > kLargest32 ||
-      static_cast<std::int64_t>(archive.size()) + shift > static_cast<std::int64_t>(kLargest32))
+      static_cast<std::int64_t>(archive.size() + field_room(data)) + shift > static_cast<std::int64_t>(kLargest32))
     return std::nullopt;
 
   out.before = archive.substr(0, local);
   out.after = archive.substr(entry_end, directory_at - entry_end);
-  out.directory.assign(archive.substr(directory_at));
-  for (std::size_t at = 0, n = 0; n < count; ++n) {
-    const std::uint32_t offset = le32(out.directory, at + 42);
-    if (offset > local) put32(out.directory, at + 42, static_cast<std::uint32_t>(offset + shift));
-    if (directory_at + at == *record) {
-      put16(out.directory, at + 6, 20);
-      put16(out.directory, at + 8, le16(out.directory, at + 8) & ~0x0008u);  // sizes are in the header now
-      put16(out.directory, at + 10, 8);
-      put32(out.directory, at + 16, data.crc);
-      put32(out.directory, at + 20, static_cast<std::uint32_t>(data.packed_size));
-      put32(out.directory, at + 24, static_cast<std::uint32_t>(data.plain_size));
+  out.directory.reserve(archive.size() - directory_at + field_room(data));
+  for (std::size_t at = directory_at, n = 0; n < count; ++n) {
+    const std::size_t name_size = le16(archive, at + 28), extra_size = le16(archive, at + 30);
+    const std::size_t next = at + kCentralSize + name_size + extra_size + le16(archive, at + 32);
+    const std::size_t written = out.directory.size();
+    if (at != *record) {
+      out.directory.append(archive.substr(at, next - at));
+    } else {
+      const auto extra = replace_extra_field(archive.substr(at + kCentralSize + name_size, extra_size), data.field_id,
+                                             data.field);
+      if (!extra) return std::nullopt;
+      out.directory.append(archive.substr(at, kCentralSize + name_size));
+      out.directory.append(*extra);
+      out.directory.append(archive.substr(at + kCentralSize + name_size + extra_size, next - at - kCentralSize - name_size - extra_size));
+      put16(out.directory, written + 6, 20);
+      put16(out.directory, written + 8, le16(archive, at + 8) & ~0x0008u);  // sizes are in the header now
+      put16(out.directory, written + 10, 8);
+      put32(out.directory, written + 16, data.crc);
+      put32(out.directory, written + 20, static_cast<std::uint32_t>(data.packed_size));
+      put32(out.directory, written + 24, static_cast<std::uint32_t>(data.plain_size));
+      put16(out.directory, written + 30, static_cast<std::uint32_t>(extra->size()));
     }
-    at += kCentralSize + le16(out.directory, at + 28) + le16(out.directory, at + 30) + le16(out.directory, at + 32);
+    const std::uint32_t offset = le32(archive, at + 42);
+    if (offset > local) put32(out.directory, written + 42, static_cast<std::uint32_t>(offset + shift));
+    at = next;
   }
-  put32(out.directory, directory_size + 16, static_cast<std::uint32_t>(directory_at + shift));
+  const std::size_t new_directory_size = out.directory.size();
+  out.directory.append(archive.substr(*end));
+  put32(out.directory, new_directory_size + 12, static_cast<std::uint32_t>(new_directory_size));
+  put32(out.directory, new_directory_size + 16, static_cast<std::uint32_t>(directory_at + shift));
   return out;
 }
 

@@ -18,11 +18,14 @@ struct SplicedArchive {
 };
 
 // The new data of the entry: raw deflate bytes of a plain text of `plain_size`
-// bytes with checksum `crc`.
+// bytes with checksum `crc`. The entry's extra field `field_id` in the
+// directory is replaced by one holding `field` (dropped when it is empty).
 struct DeflatedData {
   std::uint64_t packed_size = 0;
   std::uint32_t crc = 0;
   std::uint64_t plain_size = 0;
+  std::uint16_t field_id = 0;
+  std::string_view field;
 };
 
 // Splices new data into the entry named `name` of `archive`. Nothing when the

@@ -1,11 +1,14 @@
 // The pieces of a quick Word add: where a main part's closing run starts,
-// and a packed stream extended at its last boundary, checked by unpacking.
+// a packed stream extended at its last boundary, checked by unpacking, and
+// the resume record that lets an add unpack only the last stretch.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include "deflate_append.hpp"
+#include "resume_record.hpp"
 #include "word_body_end.hpp"
+#include "zip_extra.hpp"
 
 namespace officecli {
 namespace {
@@ -67,7 +70,7 @@ TEST(DeflateAppend, ExtendsAStreamAtItsBoundaryOverAndOverAgain) {
   std::string text;
   for (int n = 0; text.size() < 200 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n * 7919 % 10007) + "</w:t></w:p>";
   const std::string tail = "<w:sectPr/></w:body></w:document>";
-  std::string packed = deflate_with_boundary(text + tail, text.size());
+  std::string packed = deflate_with_boundary(text + tail, text.size()).bytes;
   for (int n = 0; n < 5; ++n) {
     const std::string plain = text + tail;
     const auto end = find_stream_end(packed, plain.size(), crc_of(plain), 1024);
@@ -83,10 +86,151 @@ TEST(DeflateAppend, ExtendsAStreamAtItsBoundaryOverAndOverAgain) {
   }
 }
 
+TEST(DeflateAppend, ResumesFromAFullFlushAsFromTheStart) {
+  std::string text;
+  for (int n = 0; text.size() < 100 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n * 7919 % 10007) + "</w:t></w:p>";
+  const std::string tail = "<w:sectPr/></w:body></w:document>";
+  PackedText packed = deflate_with_boundary(text + tail, text.size());
+  const ResumePoint point = packed.resume;
+  ASSERT_EQ(point.plain_offset, text.size() - kWindowBytes);
+  EXPECT_EQ(point.crc_before, crc_of(std::string_view(text).substr(0, point.plain_offset)));
+  // Nothing after the point refers back before it: it unpacks on its own.
+  EXPECT_EQ(inflate_whole(packed.bytes.substr(point.packed_offset), text.size() + tail.size() - point.plain_offset),
+            (text + tail).substr(point.plain_offset));
+
+  for (int n = 0; n < 5; ++n) {
+    const std::string plain = text + tail;
+    const auto whole = find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024);
+    const auto resumed = find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, point);
+    ASSERT_TRUE(whole && resumed);
+    EXPECT_EQ(resumed->packed_offset, whole->packed_offset);
+    EXPECT_EQ(resumed->plain_offset, whole->plain_offset);
+    EXPECT_EQ(resumed->crc_before, whole->crc_before);
+    EXPECT_EQ(resumed->tail(), tail);
+    EXPECT_EQ(resumed->window(), whole->window());
+    const std::string insert = "<w:p><w:t>added " + std::to_string(n) + "</w:t></w:p>";
+    packed.bytes = packed.bytes.substr(0, resumed->packed_offset) + deflate_continuation(*resumed, insert);
+    text += insert;
+  }
+  ASSERT_EQ(inflate_whole(packed.bytes, text.size() + tail.size()), text + tail);
+}
+
+TEST(DeflateAppend, DeclinesAResumePointThatDoesNotHold) {
+  std::string text;
+  for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
+  const std::string plain = text + "<w:sectPr/></w:body></w:document>";
+  const PackedText packed = deflate_with_boundary(plain, text.size());
+  const ResumePoint good = packed.resume;
+  ASSERT_TRUE(find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, good));
+  // The boundary before the closing run is byte-aligned, but the closing
+  // run refers back to text before it.
+  const auto end = find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024);
+  ASSERT_TRUE(end);
+  const ResumePoint cases[] = {
+      {good.packed_offset, good.plain_offset, good.crc_before ^ 1},
+      {good.packed_offset, good.plain_offset + 1, good.crc_before},
+      {good.packed_offset + 1, good.plain_offset, good.crc_before},
+      {end->packed_offset, end->plain_offset, end->crc_before},
+      {packed.bytes.size() + 1, good.plain_offset, good.crc_before},
+      {good.packed_offset, plain.size() + 1, good.crc_before},
+  };
+  for (const auto& point : cases) {
+    SCOPED_TRACE(testing::Message() << point.packed_offset << " " << point.plain_offset << " " << point.crc_before);
+    EXPECT_FALSE(find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, point));
+  }
+}
+
+std::string extra_field(std::uint16_t id, std::string_view data) {
+  std::string field{static_cast<char>(id & 0xff), static_cast<char>(id >> 8), static_cast<char>(data.size() & 0xff),
+                    static_cast<char>(data.size() >> 8)};
+  return field.append(data);
+}
+
+TEST(ZipExtra, ReplacesOneFieldAndKeepsTheOthers) {
+  const std::string other = extra_field(0x5455, "\x01\x02\x03\x04\x05");
+  struct Case {
+    const char* what;
+    std::string fields;
+    std::string data;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"none before", "", "abc", extra_field(7, "abc")},
+      {"others kept in order", other + extra_field(9, "zz"), "abc", other + extra_field(9, "zz") + extra_field(7, "abc")},
+      {"the old one replaced", extra_field(7, "old") + other, "new", other + extra_field(7, "new")},
+      {"the old one dropped", other + extra_field(7, "old"), "", other},
+      {"cut header", other + "\x07", "abc", std::nullopt},
+      {"length past the end", other + extra_field(7, "old").substr(0, 5), "abc", std::nullopt},
+      {"too long in all", "", std::string(0xffff, 'x'), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(replace_extra_field(c.fields, 7, c.data), c.expected);
+    if (c.expected) EXPECT_EQ(find_extra_field(*c.expected, 7), c.data.empty() ? std::nullopt : std::optional<std::string_view>(c.data));
+  }
+}
+
+TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
+  std::string text;
+  for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
+  const PackedText packed = deflate_with_boundary(text + "<w:sectPr/></w:body></w:document>", text.size());
+  const std::uint64_t size = text.size() + 33;
+  const std::uint32_t crc = crc_of(text + "<w:sectPr/></w:body></w:document>");
+  const ResumeRecord record = resume_record_for(packed.bytes, size, crc, packed.resume);
+  const std::string data = encode_resume_record(record);
+  const std::string field = extra_field(kResumeFieldId, data);
+  ASSERT_GT(packed.resume.packed_offset, 0u);
+
+  std::string changed_before_point = packed.bytes;
+  changed_before_point[packed.resume.packed_offset / 2] ^= 0x10;
+  std::string damaged_record = field;
+  damaged_record[10] ^= 0x01;
+  struct Case {
+    const char* what;
+    std::string fields;
+    std::string packed;
+    std::uint64_t size;
+    std::uint32_t crc;
+    bool used;
+  };
+  const Case cases[] = {
+      {"as written", field, packed.bytes, size, crc, true},
+      {"among other fields", extra_field(0x5455, "12345") + field + extra_field(1, ""), packed.bytes, size, crc, true},
+      {"no record", extra_field(0x5455, "12345"), packed.bytes, size, crc, false},
+      {"fields not well formed", field + "\x01", packed.bytes, size, crc, false},
+      {"the record damaged", damaged_record, packed.bytes, size, crc, false},
+      {"the record cut short", extra_field(kResumeFieldId, data.substr(0, data.size() - 1)), packed.bytes, size, crc, false},
+      {"another version", extra_field(kResumeFieldId, "\x02" + data.substr(1)), packed.bytes, size, crc, false},
+      {"another packed size", field, packed.bytes + "x", size, crc, false},
+      {"another plain size", field, packed.bytes, size + 1, crc, false},
+      {"another checksum", field, packed.bytes, size, crc ^ 1, false},
+      {"packed bytes before the point changed", field, changed_before_point, size, crc, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ResumeRecord found = matching_resume_record(c.fields, c.packed, c.size, c.crc);
+    EXPECT_EQ(found.packed_size, c.packed.size());
+    EXPECT_EQ(found.plain_size, c.size);
+    EXPECT_EQ(found.crc, c.crc);
+    EXPECT_EQ(found.point.packed_offset, c.used ? packed.resume.packed_offset : 0u);
+    EXPECT_EQ(found.point.plain_offset, c.used ? packed.resume.plain_offset : 0u);
+    EXPECT_EQ(found.point.crc_before, c.used ? packed.resume.crc_before : 0u);
+    EXPECT_EQ(found.packed_crc, c.used ? record.packed_crc : 0u);
+  }
+}
+
+TEST(ResumeRecord, HoldsNoValueTooLargeForItsFields) {
+  ResumeRecord record;
+  record.packed_size = std::uint64_t{1} << 32;
+  EXPECT_EQ(encode_resume_record(record), "");
+  record.packed_size = 10;
+  EXPECT_NE(encode_resume_record(record), "");
+}
+
 TEST(DeflateAppend, DeclinesStreamsThatAreDamagedOrHaveNoUsableBoundary) {
   const std::string text = std::string(kStart) + "<w:sectPr/></w:body></w:document>";
   const std::size_t split = std::string_view(kStart).size();
-  const std::string packed = deflate_with_boundary(text, split);
+  const std::string packed = deflate_with_boundary(text, split).bytes;
   ASSERT_TRUE(find_stream_end(packed, text.size(), crc_of(text), 1024));
 
   std::string flipped = packed;

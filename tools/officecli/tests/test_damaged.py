@@ -10,7 +10,7 @@ import unittest
 import zipfile
 import zlib
 
-from officecli_testing import Folder, parts, run, write_package
+from officecli_testing import Folder, parts, resume_record_in, run, write_package
 
 folder = None
 SECRET = "the-secret-behind-the-entity"
@@ -21,6 +21,10 @@ def setUpModule():
     folder = Folder()
     run("create", folder / "good.docx")
     run("add", folder / "good.docx", "/body", "--type", "paragraph", "--prop", "text=" + "filler text " * 200)
+    # Enough adds and text that the part is repacked with a resume point past its start.
+    for n in range(70):
+        run("add", folder / "good.docx", "/body", "--type", "paragraph", "--prop",
+            "text=" + " ".join(f"word{n * 7919 + k * 104729}" for k in range(25)))
     run("create", folder / "good.xlsx")
 
 
@@ -50,14 +54,24 @@ def patched(data, name, field, change):
     return bytes(data)
 
 
-def flipped_in_document(data):
-    """The archive with one byte in the middle of the main part's packed bytes changed."""
+def flipped_in_document(data, where=lambda info: info.compress_size // 2):
+    """The archive with one byte of the main part's packed bytes changed, by
+    default one in the middle."""
     with zipfile.ZipFile(io.BytesIO(data)) as archive:
         info = archive.getinfo("word/document.xml")
-    start = info.header_offset + 30 + len(info.filename.encode()) + len(info.extra)
+    local = info.header_offset  # the local header's own name and extra field lengths
+    start = local + 30 + int.from_bytes(data[local + 26:local + 28], "little") + \
+        int.from_bytes(data[local + 28:local + 30], "little")
     data = bytearray(data)
-    data[start + info.compress_size // 2] ^= 0x55
+    data[start + where(info)] ^= 0x55
     return bytes(data)
+
+
+def before_resume_point(info):
+    """A packed byte the quick add does not unpack: one before its resume point."""
+    point = resume_record_in(info.extra)["packed_offset"]
+    assert point > 0
+    return point // 2
 
 
 def write_bytes(path, data):
@@ -104,7 +118,8 @@ class DamagedFiles(unittest.TestCase):
                                 ("wrong-crc.docx", lambda d: patched(d, "word/document.xml", CRC, lambda c: c ^ 1)),
                                 ("cut-stream.docx", lambda d: patched(d, "word/document.xml", PACKED_SIZE,
                                                                       lambda n: n - 40)),
-                                ("flipped.docx", flipped_in_document)):
+                                ("flipped.docx", flipped_in_document),
+                                ("flipped-before-resume.docx", lambda d: flipped_in_document(d, before_resume_point))):
             yield damaged, lambda p, change=change: write_bytes(p, change(good)), \
                 "its part 'word/document.xml' cannot be unpacked"
         yield "entity.docx", lambda p: write_package(p, {**members, "word/document.xml": entity_document}), \

@@ -9,7 +9,7 @@ import zlib
 
 import docx
 
-from officecli_testing import Folder, LibreOffice, part, raw_deflate, run, view, write_packed_package
+from officecli_testing import Folder, LibreOffice, part, raw_deflate, resume_record, resume_record_in, run, view, write_packed_package
 
 folder = lo = None
 converted = {}
@@ -168,7 +168,7 @@ class AppendsInPlace(unittest.TestCase):
         path = folder / "appends.docx"
         run("create", path)
         long_text = " ".join(f"word{n} 段落" for n in range(4000))  # longer than the plain text kept while unpacking
-        wanted, kept = [], 0
+        wanted, kept, resumed_within = [], 0, 0
         for n in range(80):
             text, props, bold, italic = f"Paragraph {n} «ünïcode» 稿纸", [], None, None
             if n % 7 == 1:
@@ -186,8 +186,11 @@ class AppendsInPlace(unittest.TestCase):
             # first add and a repacking now and then.
             kept += n > 0 and common_prefix(before, after) > len(before) - 400
             wanted.append((text.replace("\\n", "\n").replace('\\"', '"'), bold, italic))
+            resumed_within = max(resumed_within, self.check_resume_record(path))
 
         self.assertGreaterEqual(kept, 79 - 79 // 64)
+        # Once the document is large, adds unpack it from a point past its start.
+        self.assertGreater(resumed_within, 0)
         with zipfile.ZipFile(path) as archive:
             self.assertIsNone(archive.testzip())
         self.assertEqual(subprocess.run(["unzip", "-tq", path], capture_output=True).returncode, 0)
@@ -202,6 +205,66 @@ class AppendsInPlace(unittest.TestCase):
         with open(text_file, encoding="utf-8-sig") as f:
             lines = [line for line in f.read().splitlines() if line]
         self.assertEqual(lines, [line for text, *_ in wanted for line in text.split("\n")])
+
+    def check_resume_record(self, path):
+        """Checks the record kept with the main part against the part, read
+        independently, and returns how far into the plain text it resumes."""
+        record = resume_record(path)
+        self.assertIsNotNone(record)
+        with zipfile.ZipFile(path) as archive:
+            info = archive.getinfo("word/document.xml")
+            plain = archive.read(info)
+        packed = stored_document(path)
+        self.assertEqual((record["packed_size"], record["plain_size"], record["crc"]),
+                         (info.compress_size, info.file_size, info.CRC))
+        point, at = record["packed_offset"], record["plain_offset"]
+        self.assertEqual(record["packed_crc"], zlib.crc32(packed[:point]))
+        self.assertEqual(record["crc_before"], zlib.crc32(plain[:at]))
+        # The stream unpacks from the point on its own, to the rest of the text.
+        self.assertEqual(zlib.decompressobj(-15).decompress(packed[point:]), plain[at:])
+        return at
+
+    def test_an_entry_another_program_rewrote_is_not_resumed_from_its_old_record(self):
+        # A program that rewrites the main part but copies the entry's extra
+        # fields as they were leaves a record that no longer matches the part.
+        def changed_text(plain):
+            return plain.replace(b"Paragraph 5 of", b"Rewritten paragraph 5 of"), 9
+
+        def same_text_packed_otherwise(plain):
+            return plain, 9
+
+        def shorter_text(plain):
+            return plain[:plain.index(b"<w:p>")] + plain[plain.index(b"</w:p>", plain.index(b"Paragraph 90 of")) + 6:], 1
+
+        for what, rewrite in (("changed text", changed_text), ("same text, packed another way", same_text_packed_otherwise),
+                              ("paragraphs cut out", shorter_text)):
+            with self.subTest(what):
+                path = folder / "rewritten.docx"
+                run("create", path)
+                for n in range(300):
+                    add_paragraph(path, f"text=Paragraph {n} of many, with a few more words {n * 7919 % 1000}")
+                record = resume_record(path)
+                self.assertGreater(record["plain_offset"], 0)
+                with zipfile.ZipFile(path) as archive:
+                    infos = archive.infolist()
+                    members = [(info, archive.read(info)) for info in infos]
+                with zipfile.ZipFile(path, "w") as archive:
+                    for info, data in members:
+                        if info.filename == "word/document.xml":
+                            data, level = rewrite(data)
+                            self.assertEqual(resume_record_in(info.extra), record)
+                            rewritten_plain = data
+                            archive.writestr(info, data, zipfile.ZIP_DEFLATED, level)
+                        else:
+                            archive.writestr(info, data)
+                wanted_texts = [p.text for p in docx.Document(path).paragraphs]
+                self.assertIsNotNone(resume_record(path))  # the stale record is still there
+                add_paragraph(path, "text=Added after the rewrite")
+                self.assertEqual([p.text for p in docx.Document(path).paragraphs], wanted_texts + ["Added after the rewrite"])
+                with zipfile.ZipFile(path) as archive:
+                    self.assertIsNone(archive.testzip())
+                    self.assertTrue(archive.read("word/document.xml").startswith(rewritten_plain[:rewritten_plain.index(b"<w:sectPr")]))
+                self.check_resume_record(path)
 
     def test_the_packed_size_stays_close_to_packing_the_part_whole(self):
         # Short, alike paragraphs are where the cost of packing each on its own shows most.
