@@ -8,10 +8,10 @@
 // one command-line argument may hold).
 //
 // The result goes to standard output as JSON (exit 0), an error text to
-// standard error (exit 1), and every event to standard error as one JSON line.
+// standard error (exit 1), and events to standard error as JSON lines.
 // Events are written as they come to a terminal, in large blocks otherwise:
 // a search sends one per file, and one write per event would cost more than
-// reading the file.
+// reading the file (see event_lines.hpp for which events may be left out).
 
 #include <unistd.h>
 
@@ -19,9 +19,9 @@
 #include <future>
 #include <iostream>
 #include <iterator>
-#include <mutex>
 #include <string>
 
+#include "cli/event_lines.hpp"
 #include "lib/router.hpp"
 #ifdef INKPRESS_CLI_SEARCH_ONLY
 #include "commands/search/search_command_table.hpp"
@@ -30,22 +30,6 @@
 #endif
 
 namespace {
-
-class StderrEventSink final : public inkpress::EventSink {
- public:
-  void emit(std::string_view name, const inkpress::Json& payload) noexcept override {
-    try {
-      std::string line = R"({"event":)" + inkpress::Json(name).dump() + R"(,"payload":)" + payload.dump() + "}\n";
-      std::lock_guard lock(mutex_);
-      std::fwrite(line.data(), 1, line.size(), stderr);
-    } catch (...) {
-      // events are fire-and-forget
-    }
-  }
-
- private:
-  std::mutex mutex_;
-};
 
 int usage() {
   std::cerr << "usage: inkpress-cli call <command> ['<json args>' | -]\n";
@@ -69,8 +53,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!::isatty(STDERR_FILENO)) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
-  StderrEventSink events;
+  const bool terminal = ::isatty(STDERR_FILENO);
+  if (!terminal) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+  inkpress::cli::EventLines events(stderr, !terminal);
   inkpress::TaskPool pool;
 #ifdef INKPRESS_CLI_SEARCH_ONLY
   inkpress::Router router(inkpress::search::search_command_table(), events, pool);
@@ -84,6 +69,7 @@ int main(int argc, char** argv) {
     reply.set_value(std::move(result));
   });
   const auto result = answer.get();
+  events.write_waiting();
   if (!result) {
     std::cerr << result.error() << '\n';
     return 1;

@@ -2,7 +2,7 @@
 
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/page_calls.hpp"
-#include "shell/common/state_events.hpp"
+#include "lib/state_events.hpp"
 
 namespace inkpress::shell::gtk {
 

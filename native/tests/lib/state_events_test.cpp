@@ -1,11 +1,11 @@
 // Which events report a whole state that a newer event of the same kind makes
-// worthless before it reaches the page.
+// worthless before it is delivered.
 
-#include "shell/common/state_events.hpp"
+#include "lib/state_events.hpp"
 
 #include <gtest/gtest.h>
 
-namespace inkpress::shell {
+namespace inkpress {
 namespace {
 
 TEST(StateEvents, ASearchsProgressReportsItsStateOncePerPhase) {
@@ -31,4 +31,4 @@ TEST(StateEvents, ASearchsProgressReportsItsStateOncePerPhase) {
 }
 
 }  // namespace
-}  // namespace inkpress::shell
+}  // namespace inkpress

@@ -1,6 +1,6 @@
-#include "shell/common/state_events.hpp"
+#include "lib/state_events.hpp"
 
-namespace inkpress::shell {
+namespace inkpress {
 
 std::string state_reported(std::string_view event, const Json& payload) {
   if (event != "search:progress" || !payload.is_object()) return {};
@@ -9,4 +9,4 @@ std::string state_reported(std::string_view event, const Json& payload) {
   return std::string(event) + " " + phase->get<std::string>();
 }
 
-}  // namespace inkpress::shell
+}  // namespace inkpress
