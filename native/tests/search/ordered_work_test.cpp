@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -35,6 +38,44 @@ TEST(OrderedWork, HandsBackEveryItemOnceInOrder) {
       for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(work.next(), i * 10);
       EXPECT_EQ(calls.load(), count);
       EXPECT_LE(workers.load(), threads);
+    }
+  }
+}
+
+// A thread takes several waiting items at once and is told of them, in
+// order, before it works on the first; the outcomes still come in order.
+TEST(OrderedWork, AThreadIsToldOfItsRunBeforeWorkingOnIt) {
+  for (const std::size_t threads : {1u, 2u, 4u}) {
+    for (const std::size_t run : {1u, 3u, 32u}) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << run);
+      std::atomic<std::size_t> told{0};
+      Work work(
+          threads,
+          [&] {
+            auto waiting = std::make_shared<std::deque<std::size_t>>();  // told of, not yet worked on
+            auto work_on = [waiting](std::size_t item) {
+              EXPECT_FALSE(waiting->empty());
+              if (!waiting->empty()) {
+                EXPECT_EQ(waiting->front(), item);
+                waiting->pop_front();
+              }
+              return item * 10;
+            };
+            auto ahead = [waiting, run, &told](std::span<const std::size_t> items) {
+              EXPECT_TRUE(waiting->empty()) << "the last run was not finished";
+              EXPECT_GE(items.size(), 1u);
+              EXPECT_LE(items.size(), run);
+              for (std::size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i], items[i - 1] + 1);
+              waiting->assign(items.begin(), items.end());
+              told += items.size();
+            };
+            return Work::Worker(work_on, ahead);
+          },
+          run);
+      for (std::size_t i = 0; i < 200; ++i) work.add(i);
+      work.close();
+      for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(work.next(), i * 10);
+      EXPECT_EQ(told.load(), 200u);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "commands/files/path_text.hpp"
 #include "commands/search/cancellation.hpp"
 #include "commands/search/ordered_work.hpp"
+#include "commands/search/read_ahead.hpp"
 #include "platform/file_io.hpp"
 
 namespace inkpress::search {
@@ -53,9 +54,16 @@ Result<std::vector<FileSearchResult>> run_over_files(std::size_t threads, EventS
   // the collection to end, which gives their number.
   using Outcome = Result<std::optional<FileOutcome>>;
   std::deque<CollectedFile> files;  // outlives the work on them
-  OrderedWork<const CollectedFile*, Outcome> work(threads, [&] {
-    return [step = make_step()](const CollectedFile* file) { return step(*file); };
-  });
+  // A thread takes files in runs, so that a step can read a run together.
+  using Work = OrderedWork<const CollectedFile*, Outcome>;
+  Work work(
+      threads,
+      [&] {
+        FileStep step = make_step();
+        return Work::Worker([work = std::move(step.work)](const CollectedFile* file) { return work(*file); },
+                            std::move(step.ahead));
+      },
+      ReadAhead::kFiles);
   collect_files(directory, options.extensions, files, [&](const CollectedFile& file) { work.add(&file); });
   work.close();
 

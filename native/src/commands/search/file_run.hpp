@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,13 @@ struct FileOutcome {
   std::size_t matches = 0;  // all its matches, for the progress counters
 };
 
-// Works on one file: an outcome to list, nothing, or a failure that ends the run.
-using FileStep = std::function<Result<std::optional<FileOutcome>>(const CollectedFile& file)>;
+// Works on one file (`work`): an outcome to list, nothing, or a failure that
+// ends the run. May be told first of the files it is about to work on, in
+// order (`ahead`), to read them together.
+struct FileStep {
+  std::function<Result<std::optional<FileOutcome>>(const CollectedFile& file)> work;
+  std::function<void(std::span<const CollectedFile* const> files)> ahead;
+};
 
 // Files are worked on by several threads at once, each with a step of its
 // own from this (and so a buffer of its own).

@@ -5,10 +5,13 @@
 // all. Items can be added while the work goes on, so it starts before the
 // last item is known. The thread that adds the items takes the outcomes,
 // and while the next one is not ready it works on items itself rather than
-// wait: `threads` threads in all do the work.
+// wait: `threads` threads in all do the work. A thread takes up to `run`
+// waiting items at a time, and its worker is told of them all before the
+// first is worked on (to read their files together).
 
 #include <algorithm>
 #include <atomic>
+#include <concepts>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -27,11 +31,20 @@ inline std::size_t worker_threads() { return std::max(1u, std::thread::hardware_
 template <class Item, class T>
 class OrderedWork {
  public:
-  // Works on one item; each thread gets its own from `make_worker`, so that
-  // what it keeps between items (a buffer) is its alone.
-  using Worker = std::function<T(const Item& item)>;
+  // Works on one item (`work`), and may be told first of the items it is
+  // about to work on, in order (`ahead`). Each thread gets its own from
+  // `make_worker`, so that what it keeps between items (a buffer) is its alone.
+  struct Worker {
+    template <class Work>
+      requires(!std::same_as<std::decay_t<Work>, Worker>)
+    Worker(Work work_on_item, std::function<void(std::span<const Item>)> told_ahead = {})  // NOLINT: any callable
+        : work(std::move(work_on_item)), ahead(std::move(told_ahead)) {}
+    std::function<T(const Item& item)> work;
+    std::function<void(std::span<const Item> items)> ahead;
+  };
 
-  OrderedWork(std::size_t threads, std::function<Worker()> make_worker) : make_worker_(std::move(make_worker)) {
+  OrderedWork(std::size_t threads, std::function<Worker()> make_worker, std::size_t run = 1)
+      : make_worker_(std::move(make_worker)), run_(std::max<std::size_t>(run, 1)) {
     for (std::size_t i = 1; i < threads; ++i) helpers_.emplace_back([this] { help(); });
   }
 
@@ -94,8 +107,8 @@ class OrderedWork {
   enum class Wait { Yes, No };
 
   Worker& own_worker() {
-    if (!caller_worker_) caller_worker_ = make_worker_();
-    return caller_worker_;
+    if (!caller_worker_) caller_worker_.emplace(make_worker_());
+    return *caller_worker_;
   }
 
   void help() {
@@ -104,11 +117,11 @@ class OrderedWork {
     }
   }
 
-  // Takes the oldest item nobody has taken yet and works on it. False when
-  // there is none (after waiting for one to be added, if asked to), or when
-  // the work is stopped.
+  // Takes the oldest items nobody has taken yet, up to a run, and works on
+  // them. False when there is none (after waiting for one to be added, if
+  // asked to), or when the work is stopped.
   bool work_on_one(Worker& worker, Wait wait) {
-    Slot* slot;
+    std::vector<Slot*> run;
     {
       std::unique_lock lock(mutex_);
       if (wait == Wait::Yes) {
@@ -117,20 +130,33 @@ class OrderedWork {
         --idle_helpers_;
       }
       if (stopping_ || pending_.empty()) return false;
-      slot = pending_.front();
-      pending_.pop_front();
+      const std::size_t taken = std::min(run_, pending_.size());
+      run.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
     }
-    try {
-      slot->outcome.emplace(worker(slot->item));
-    } catch (...) {
-      slot->error = std::current_exception();
+    if (worker.ahead) {
+      std::vector<Item> items;
+      items.reserve(run.size());
+      for (const Slot* slot : run) items.push_back(slot->item);
+      try {
+        worker.ahead(items);
+      } catch (...) {
+        // Only a head start: each item is still worked on, and fails there.
+      }
     }
-    slot->ready.store(true);
-    // Both this flag and `ready` are sequentially consistent, so either the
-    // waiting caller sees `ready` set, or it is seen waiting and woken.
-    if (caller_waiting_.load()) {
-      std::lock_guard lock(mutex_);
-      item_done_.notify_one();
+    for (Slot* slot : run) {
+      try {
+        slot->outcome.emplace(worker.work(slot->item));
+      } catch (...) {
+        slot->error = std::current_exception();
+      }
+      slot->ready.store(true);
+      // Both this flag and `ready` are sequentially consistent, so either the
+      // waiting caller sees `ready` set, or it is seen waiting and woken.
+      if (caller_waiting_.load()) {
+        std::lock_guard lock(mutex_);
+        item_done_.notify_one();
+      }
     }
     return true;
   }
@@ -143,7 +169,8 @@ class OrderedWork {
   }
 
   std::function<Worker()> make_worker_;
-  Worker caller_worker_;
+  std::size_t run_;
+  std::optional<Worker> caller_worker_;
   std::mutex mutex_;  // guards what follows, up to the helpers
   std::deque<Slot> slots_;     // every item added, in order; never moved
   std::deque<Slot*> pending_;  // items nobody has taken yet

@@ -9,6 +9,7 @@
 #include "commands/search/listed_matches.hpp"
 #include "commands/search/matcher.hpp"
 #include "commands/search/ordered_work.hpp"
+#include "commands/search/read_ahead.hpp"
 #include "commands/search/replacement.hpp"
 #include "lib/utf8.hpp"
 #include "platform/file_io.hpp"
@@ -31,8 +32,9 @@ std::size_t count_matches(const std::vector<LineMatches>& lines) {
 }
 
 // A file's text for a replace, which must be readable UTF-8.
-Result<std::string_view> read_text(FileBuffer& buffer, const CollectedFile& file) {
-  auto bytes = buffer.read(file.path);
+template <class Reader>
+Result<std::string_view> read_text(Reader& read, const CollectedFile& file) {
+  auto bytes = read(file);
   if (!bytes) return fail("Failed to read " + files::quoted_path(file.text()) + ": " + bytes.error());
   if (!is_valid_utf8(*bytes)) return fail("Failed to read " + files::quoted_path(file.text()) + ": " + kInvalidUtf8Error);
   return bytes;
@@ -61,15 +63,16 @@ Result<std::vector<FileSearchResult>> search_on_threads(std::size_t threads, Eve
   const Matcher matcher(options);
   // Unreadable files and files that are not UTF-8 simply have no matches.
   auto make_search_step = [&matcher]() -> FileStep {
-    return [&matcher, buffer = std::make_shared<FileBuffer>()](const CollectedFile& file)
-               -> Result<std::optional<FileOutcome>> {
-      const auto bytes = buffer->read(file.path);
+    auto files = std::make_shared<ReadAhead>();
+    auto search = [&matcher, files](const CollectedFile& file) -> Result<std::optional<FileOutcome>> {
+      const auto bytes = files->bytes(file);
       if (!bytes) return std::optional<FileOutcome>{};
       // Only what the list shows is looked for.
       const auto lines = matcher.find_in_file(*bytes, kListedMatches);
       if (lines.empty()) return std::optional<FileOutcome>{};
       return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
     };
+    return FileStep{search, [files](std::span<const CollectedFile* const> run) { files->read(run); }};
   };
   auto nothing_to_commit = [](const std::vector<const CollectedFile*>&) { return success(); };
   return run_over_files(threads, events, directory, options, RunWording{"searching", search_status},
@@ -88,22 +91,25 @@ Result<std::vector<FileSearchResult>> replace_on_threads(std::size_t threads, Ev
   // Every file is checked before any is written: a file that cannot be read
   // as UTF-8 text stops the run with nothing rewritten.
   auto make_check_step = [&]() -> FileStep {
-    return [&, buffer = std::make_shared<FileBuffer>()](const CollectedFile& file)
-               -> Result<std::optional<FileOutcome>> {
-      const auto text = read_text(*buffer, file);
+    auto files = std::make_shared<ReadAhead>();
+    auto check = [&, files](const CollectedFile& file) -> Result<std::optional<FileOutcome>> {
+      auto read = [&](const CollectedFile& one) { return files->bytes(one); };
+      const auto text = read_text(read, file);
       if (!text) return text.failure();
       const auto lines = matcher.find(*text);
       if (lines.empty() || replace_matches(*text, lines, replace_text).applied == 0)
         return std::optional<FileOutcome>{};
       return std::optional{FileOutcome{to_file_result(file, lines), count_matches(lines)}};
     };
+    return FileStep{check, [files](std::span<const CollectedFile* const> run) { files->read(run); }};
   };
   // The files with matches are read again when they are written, rather than
   // kept: a replace across a large folder would hold all of them at once.
   FileBuffer buffer;
+  auto read_again = [&](const CollectedFile& file) { return buffer.read(file.path); };
   auto rewrite_files = [&](const std::vector<const CollectedFile*>& rewritten) -> Status {
     for (const CollectedFile* file : rewritten) {
-      const auto text = read_text(buffer, *file);
+      const auto text = read_text(read_again, *file);
       if (!text) return text.failure();
       const ReplacedText replaced = replace_matches(*text, matcher.find(*text), replace_text);
       // A temporary file renamed over the original: a failed or interrupted
