@@ -21,6 +21,10 @@ constexpr int kMemoryLevel = 5;
 constexpr int kAppendLevel = 6;
 constexpr int kAppendWindowBits = 15;
 constexpr int kAppendMemoryLevel = 5;
+// A resumed add unpacks the text from the resume point on in one piece: the
+// dictionary, the paragraphs added since the part was last packed whole and
+// the closing run. Longer than this, it walks the whole stream instead.
+constexpr std::size_t kLongestResumedStretch = 4 << 20;
 
 class Deflater {
  public:
@@ -91,14 +95,16 @@ PackedText deflate_with_boundary(std::string_view text, std::size_t split) {
         static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(before.data()), static_cast<uInt>(before.size())));
   }
   deflater.pack(text.substr(out.resume.plain_offset, split - out.resume.plain_offset), Z_SYNC_FLUSH, out.bytes);
+  out.boundary = {out.bytes.size(), split,
+                  static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(split)))};
   deflater.pack(text.substr(split), Z_FINISH, out.bytes);
+  // The sync flush's, and the full flush's when there is one.
+  out.empty_blocks = out.resume.packed_offset > 0 ? 2 : 1;
   return out;
 }
 
 std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,
-                                         std::size_t longest_tail, const ResumePoint& from) {
-  if (from.packed_offset > packed.size() || from.plain_offset > plain_size) return std::nullopt;
-  packed.remove_prefix(from.packed_offset);
+                                         std::size_t longest_tail) {
   Inflater inflater;
   z_stream& stream = inflater.stream();
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
@@ -110,9 +116,8 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
   // left uninitialised: only what is unpacked into it is ever touched.
   const std::size_t capacity = kWindowBytes + std::max<std::size_t>(longest_tail, 16 * 1024);
   std::unique_ptr<char[]> buffer(new char[capacity]);
-  std::size_t fill = 0, base = from.plain_offset, total = from.plain_offset;
-  // The checksum of the text from `from` on, and at the boundary found.
-  std::uint32_t running = 0, running_at_end = 0;  // the CRC-32 of nothing is 0
+  std::size_t fill = 0, base = 0, total = 0;
+  std::uint32_t running = 0;  // the CRC-32 of nothing is 0
   std::optional<StreamEnd> end;
   std::size_t empty_blocks = 0, total_at_block_end = total;
   for (;;) {
@@ -135,7 +140,7 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
     total += produced;
     if (total > plain_size) return std::nullopt;
     if (status == Z_STREAM_END) break;
-    if (status != Z_OK) return std::nullopt;  // damaged, or refers back before `from`
+    if (status != Z_OK) return std::nullopt;
     const bool at_block_end = (stream.data_type & 128) != 0;
     if (at_block_end) {
       if (total == total_at_block_end) ++empty_blocks;
@@ -143,20 +148,14 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
     }
     if (at_block_end && (stream.data_type & 64) == 0 && (stream.data_type & 7) == 0) {
       end = StreamEnd{};
-      end->packed_offset = from.packed_offset + stream.total_in;
+      end->packed_offset = stream.total_in;
       end->plain_offset = total;
-      running_at_end = running;
+      end->crc_before = running;
     }
   }
-  const auto with_text_before = [&](std::uint32_t checksum, std::size_t up_to) {
-    return static_cast<std::uint32_t>(
-        crc32_combine(from.crc_before, checksum, static_cast<z_off_t>(up_to - from.plain_offset)));
-  };
-  if (stream.total_in != packed.size() || total != plain_size || with_text_before(running, total) != crc || !end)
-    return std::nullopt;
+  if (stream.total_in != packed.size() || total != plain_size || running != crc || !end) return std::nullopt;
   if (total - end->plain_offset > longest_tail || end->plain_offset < base) return std::nullopt;
   const std::size_t window_from = end->plain_offset - std::min(end->plain_offset - base, kWindowBytes);
-  end->crc_before = with_text_before(running_at_end, end->plain_offset);
   end->empty_blocks = empty_blocks;
   end->buffer = std::move(buffer);
   end->size = fill;
@@ -165,13 +164,57 @@ std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t 
   return end;
 }
 
-std::string deflate_continuation(const StreamEnd& end, std::string_view insert) {
+std::optional<StreamEnd> resume_stream_end(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,
+                                           std::size_t longest_tail, const StreamPoint& from, const StreamPoint& boundary,
+                                           std::size_t empty_blocks) {
+  if (from.packed_offset > boundary.packed_offset || boundary.packed_offset > packed.size() ||
+      from.plain_offset > boundary.plain_offset || boundary.plain_offset > plain_size ||
+      plain_size - boundary.plain_offset > longest_tail || plain_size - from.plain_offset > kLongestResumedStretch)
+    return std::nullopt;
+  // One call that unpacks the whole stretch into a buffer that holds it
+  // spares inflate its own copy of the window.
+  const std::size_t stretch = plain_size - from.plain_offset;
+  std::unique_ptr<char[]> buffer(new char[stretch + 1]);
+  Inflater inflater;
+  z_stream& stream = inflater.stream();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + from.packed_offset));
+  stream.avail_in = static_cast<uInt>(packed.size() - from.packed_offset);
+  stream.next_out = reinterpret_cast<Bytef*>(buffer.get());
+  stream.avail_out = static_cast<uInt>(stretch + 1);
+  // Anything but the end of the stream exactly at the end of the packed
+  // bytes: damaged, refers back before `from`, or another length.
+  if (inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.avail_in != 0 || stream.total_out != stretch)
+    return std::nullopt;
+
+  const std::size_t before = boundary.plain_offset - from.plain_offset;
+  const auto crc_of = [&](std::size_t at, std::size_t size) {
+    return crc32(0, reinterpret_cast<const Bytef*>(buffer.get() + at), static_cast<uInt>(size));
+  };
+  const uLong crc_before = crc32_combine(from.crc_before, crc_of(0, before), static_cast<z_off_t>(before));
+  if (crc_before != boundary.crc_before ||
+      crc32_combine(crc_before, crc_of(before, stretch - before), static_cast<z_off_t>(stretch - before)) != crc)
+    return std::nullopt;
+
+  StreamEnd end;
+  end.packed_offset = boundary.packed_offset;
+  end.plain_offset = boundary.plain_offset;
+  end.crc_before = static_cast<std::uint32_t>(crc_before);
+  end.empty_blocks = empty_blocks;
+  end.buffer = std::move(buffer);
+  end.size = stretch;
+  end.window_at = before - std::min(before, kWindowBytes);
+  end.tail_at = before;
+  return end;
+}
+
+Continuation deflate_continuation(const StreamEnd& end, std::string_view insert) {
   Deflater deflater(kAppendLevel, kAppendWindowBits, kAppendMemoryLevel);
   deflater.set_dictionary(end.window());
-  std::string out;
-  out.reserve(insert.size() + end.tail().size() + 64);
-  deflater.pack(insert, Z_SYNC_FLUSH, out);
-  deflater.pack(end.tail(), Z_FINISH, out);
+  Continuation out;
+  out.bytes.reserve(insert.size() + end.tail().size() + 64);
+  deflater.pack(insert, Z_SYNC_FLUSH, out.bytes);
+  out.boundary = out.bytes.size();
+  deflater.pack(end.tail(), Z_FINISH, out.bytes);
   return out;
 }
 

@@ -14,18 +14,21 @@ namespace officecli {
 // by keeping the packed bytes before the boundary as they are and packing
 // only the new text and the closing run after them.
 
-// A byte-aligned block boundary of a packed stream after which nothing refers
-// back to the text before it (the stream's start, or a full flush): the
-// stream can be unpacked from there on its own.
-struct ResumePoint {
+// A byte-aligned block boundary of a packed stream: the packed and plain
+// bytes before it and the CRC-32 of that plain text. A resume point is one
+// after which nothing refers back to the text before it (the stream's
+// start, or a full flush): the stream can be unpacked from there on its own.
+struct StreamPoint {
   std::size_t packed_offset = 0;
   std::size_t plain_offset = 0;
-  std::uint32_t crc_before = 0;  // CRC-32 of the plain text before the point
+  std::uint32_t crc_before = 0;
 };
 
 struct PackedText {
   std::string bytes;
-  ResumePoint resume;
+  StreamPoint resume;
+  StreamPoint boundary;           // the last one, before the final block
+  std::size_t empty_blocks = 0;   // as find_stream_end counts them
 };
 
 // Packs `text` (deflate level 1, no zlib header) so that the stream ends on
@@ -58,17 +61,32 @@ struct StreamEnd {
 // of the memory touched and of the time spent unpacking and loading it.
 inline constexpr std::size_t kWindowBytes = 8 * 1024;
 
-// Unpacks `packed` from `from` on in a small rolling buffer and returns its
-// last byte-aligned boundary before the final block. Nothing when the stream
-// is damaged, refers back before `from`, does not end where the packed bytes
-// end, unpacks to other than `plain_size` bytes or to another checksum than
-// `crc` (with the text before `from` as `from` says), has no such boundary, or
-// has more than `longest_tail` bytes after it.
+// Unpacks `packed` in a small rolling buffer and returns its last byte-aligned
+// boundary before the final block. Nothing when the stream is damaged, does not
+// end where the packed bytes end, unpacks to other than `plain_size` bytes or
+// to another checksum than `crc`, has no such boundary, or has more than
+// `longest_tail` bytes after it.
 std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,
-                                         std::size_t longest_tail, const ResumePoint& from = {});
+                                         std::size_t longest_tail);
+
+// The same for a stream whose resume point and last boundary are known (kept
+// from when it was written, with the count of its empty blocks): only the
+// stretch from the resume point on is unpacked. Nothing, besides the cases
+// above, when the stream refers back before `from`, when the text before the
+// boundary has another length or checksum than it says, or when the stretch is longer than this unpacks in
+// one piece.
+std::optional<StreamEnd> resume_stream_end(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,
+                                           std::size_t longest_tail, const StreamPoint& from, const StreamPoint& boundary,
+                                           std::size_t empty_blocks);
+
+struct Continuation {
+  std::string bytes;
+  std::size_t boundary = 0;  // packed bytes before its own last boundary
+};
 
 // The packed bytes that follow a stream cut at `end`'s boundary so that it
-// unpacks to the text before the boundary, then `insert`, then `end.tail`.
-std::string deflate_continuation(const StreamEnd& end, std::string_view insert);
+// unpacks to the text before the boundary, then `insert`, then `end.tail`,
+// with a boundary again between `insert` and the tail.
+Continuation deflate_continuation(const StreamEnd& end, std::string_view insert);
 
 }  // namespace officecli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,17 +10,20 @@
 namespace officecli {
 
 // What the next quick add to a packed part needs in order to unpack only the
-// last stretch of it: a resume point of its stream, kept in the part's entry
-// of the zip directory as an extra field, which other readers skip. It is
-// trusted only while the entry is exactly as this tool wrote it: the entry's
-// sizes and checksum and a checksum of the packed bytes before the point are
-// kept with it, and a record that does not match them is not used.
+// last stretch of it: a resume point of its stream and its last boundary,
+// kept in the part's entry of the zip directory as an extra field, which
+// other readers skip. It is trusted only while the entry is exactly as this
+// tool wrote it: the entry's sizes and checksum and a checksum of the packed
+// bytes before the boundary are kept with it, and a record that does not
+// match them is not used.
 struct ResumeRecord {
   std::uint64_t packed_size = 0;
   std::uint64_t plain_size = 0;
   std::uint32_t crc = 0;
-  std::uint32_t packed_crc = 0;  // CRC-32 of the packed bytes before the point
-  ResumePoint point;
+  std::uint32_t packed_crc = 0;  // CRC-32 of the packed bytes before the boundary
+  StreamPoint point;
+  StreamPoint boundary;
+  std::uint64_t empty_blocks = 0;
 };
 
 // The id of the extra field that holds the record.
@@ -30,15 +34,10 @@ inline constexpr std::uint16_t kResumeFieldId = 0x7069;
 std::string encode_resume_record(const ResumeRecord& record);
 
 // The record kept in `extra_fields` (an entry's extra fields in the zip
-// directory) when it matches the part as stored — `packed` unpacking to
-// `plain_size` bytes with checksum `crc` — or else one that resumes at the
-// stream's start, which always holds.
-ResumeRecord matching_resume_record(std::string_view extra_fields, std::string_view packed, std::uint64_t plain_size,
-                                    std::uint32_t crc);
-
-// The record for a part packed as `packed`, unpacking to `plain_size` bytes
-// with checksum `crc`, that resumes at `point`.
-ResumeRecord resume_record_for(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,
-                               const ResumePoint& point);
+// directory) when it matches the part as stored: `packed`, unpacking to
+// `plain_size` bytes with checksum `crc`. Nothing when there is none, it is
+// damaged or it does not match.
+std::optional<ResumeRecord> matching_resume_record(std::string_view extra_fields, std::string_view packed,
+                                                   std::uint64_t plain_size, std::uint32_t crc);
 
 }  // namespace officecli

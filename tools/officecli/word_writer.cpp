@@ -33,6 +33,10 @@ struct NewParagraph {
   bool italic = false;
 };
 
+std::uint32_t crc_of(std::string_view bytes) {
+  return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
 // One run: lines become text pieces with breaks between them, tabs become tab marks.
 void append_run_text(pugi::xml_node run, const std::string& w, const std::string& text) {
   std::string piece;
@@ -73,10 +77,15 @@ void fill_paragraph(pugi::xml_node paragraph, const std::string& w, const NewPar
 bool append_to_packed_body(Package& package, const std::string& part, const NewParagraph& wanted) {
   const auto packed = package.packed(part);
   if (!packed) return false;
-  // Unpacking starts at the resume point this tool kept with the part, or
-  // at the start when there is none that matches the part as it is.
-  ResumeRecord record = matching_resume_record(packed->directory_extra, packed->bytes, packed->plain_size, packed->crc);
-  const auto end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd, record.point);
+  // The record this tool kept with the part, when it still matches the part,
+  // tells where to start unpacking and where the boundary is; without one
+  // the whole stream is walked.
+  const auto record = matching_resume_record(packed->directory_extra, packed->bytes, packed->plain_size, packed->crc);
+  std::optional<StreamEnd> end;
+  if (record)
+    end = resume_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd, record->point,
+                            record->boundary, record->empty_blocks);
+  if (!end) end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd);
   if (!end || end->empty_blocks > kQuickAddsBeforeRepacking) return false;
   const auto body_end = find_body_end(end->tail());
   if (!body_end || body_end->at != 0) return false;
@@ -88,19 +97,30 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
 
   Package::Deflated deflated;
   deflated.kept = packed->bytes.substr(0, end->packed_offset);
-  deflated.added = deflate_continuation(*end, paragraph_xml);
-  const uLong paragraph_crc = crc32(0, reinterpret_cast<const Bytef*>(paragraph_xml.data()), static_cast<uInt>(paragraph_xml.size()));
-  const uLong tail_crc = crc32(0, reinterpret_cast<const Bytef*>(end->tail().data()), static_cast<uInt>(end->tail().size()));
-  deflated.crc = static_cast<std::uint32_t>(
-      crc32_combine(crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())), tail_crc,
-                    static_cast<z_off_t>(end->tail().size())));
+  Continuation added = deflate_continuation(*end, paragraph_xml);
+  const uLong paragraph_crc = crc_of(paragraph_xml);
+  deflated.crc = static_cast<std::uint32_t>(crc32_combine(
+      crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())), crc_of(end->tail()),
+      static_cast<z_off_t>(end->tail().size())));
   deflated.plain_size = end->plain_offset + paragraph_xml.size() + end->tail().size();
+
   // The kept bytes run past the resume point, so it still holds.
-  record.packed_size = deflated.kept.size() + deflated.added.size();
-  record.plain_size = deflated.plain_size;
-  record.crc = deflated.crc;
+  ResumeRecord next;
+  next.packed_size = deflated.kept.size() + added.bytes.size();
+  next.plain_size = deflated.plain_size;
+  next.crc = deflated.crc;
+  const bool kept_as_recorded = record && record->boundary.packed_offset == end->packed_offset;
+  const uLong kept_crc = kept_as_recorded ? record->packed_crc : crc_of(deflated.kept);
+  next.packed_crc = static_cast<std::uint32_t>(crc32_combine(
+      kept_crc, crc_of(std::string_view(added.bytes).substr(0, added.boundary)), static_cast<z_off_t>(added.boundary)));
+  if (record) next.point = record->point;
+  next.boundary = {deflated.kept.size() + added.boundary, end->plain_offset + paragraph_xml.size(),
+                   static_cast<std::uint32_t>(
+                       crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())))};
+  next.empty_blocks = end->empty_blocks + 1;
   deflated.field_id = kResumeFieldId;
-  deflated.field = encode_resume_record(record);
+  deflated.field = encode_resume_record(next);
+  deflated.added = std::move(added.bytes);
   package.write_deflated(part, std::move(deflated));
   return true;
 }
@@ -132,10 +152,18 @@ void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
   }
   PackedText packed = deflate_with_boundary(text, body_end->at);
   Package::Deflated deflated;
-  deflated.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+  deflated.crc = crc_of(text);
   deflated.plain_size = text.size();
   deflated.field_id = kResumeFieldId;
-  deflated.field = encode_resume_record(resume_record_for(packed.bytes, text.size(), deflated.crc, packed.resume));
+  ResumeRecord record;
+  record.packed_size = packed.bytes.size();
+  record.plain_size = text.size();
+  record.crc = deflated.crc;
+  record.packed_crc = crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset));
+  record.point = packed.resume;
+  record.boundary = packed.boundary;
+  record.empty_blocks = packed.empty_blocks;
+  deflated.field = encode_resume_record(record);
   deflated.added = std::move(packed.bytes);
   package.write_deflated(part, std::move(deflated));
 }

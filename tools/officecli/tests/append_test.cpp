@@ -3,6 +3,7 @@
 // the resume record that lets an add unpack only the last stretch.
 
 #include <gtest/gtest.h>
+#include <tuple>
 #include <zlib.h>
 
 #include "deflate_append.hpp"
@@ -80,7 +81,7 @@ TEST(DeflateAppend, ExtendsAStreamAtItsBoundaryOverAndOverAgain) {
     EXPECT_EQ(end->window(), std::string_view(text).substr(text.size() - kWindowBytes));
     EXPECT_EQ(end->crc_before, crc_of(text));
     const std::string insert = "<w:p><w:t>added " + std::to_string(n) + "</w:t></w:p>";
-    packed = packed.substr(0, end->packed_offset) + deflate_continuation(*end, insert);
+    packed = packed.substr(0, end->packed_offset) + deflate_continuation(*end, insert).bytes;
     text += insert;
     ASSERT_EQ(inflate_whole(packed, text.size() + tail.size()), text + tail);
   }
@@ -91,52 +92,77 @@ TEST(DeflateAppend, ResumesFromAFullFlushAsFromTheStart) {
   for (int n = 0; text.size() < 100 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n * 7919 % 10007) + "</w:t></w:p>";
   const std::string tail = "<w:sectPr/></w:body></w:document>";
   PackedText packed = deflate_with_boundary(text + tail, text.size());
-  const ResumePoint point = packed.resume;
+  const StreamPoint point = packed.resume;
   ASSERT_EQ(point.plain_offset, text.size() - kWindowBytes);
   EXPECT_EQ(point.crc_before, crc_of(std::string_view(text).substr(0, point.plain_offset)));
   // Nothing after the point refers back before it: it unpacks on its own.
   EXPECT_EQ(inflate_whole(packed.bytes.substr(point.packed_offset), text.size() + tail.size() - point.plain_offset),
             (text + tail).substr(point.plain_offset));
 
+  StreamPoint boundary = packed.boundary;
+  std::size_t empty_blocks = packed.empty_blocks;
   for (int n = 0; n < 5; ++n) {
     const std::string plain = text + tail;
     const auto whole = find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024);
-    const auto resumed = find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, point);
+    const auto resumed =
+        resume_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, point, boundary, empty_blocks);
     ASSERT_TRUE(whole && resumed);
     EXPECT_EQ(resumed->packed_offset, whole->packed_offset);
     EXPECT_EQ(resumed->plain_offset, whole->plain_offset);
     EXPECT_EQ(resumed->crc_before, whole->crc_before);
+    EXPECT_EQ(resumed->empty_blocks, whole->empty_blocks);
     EXPECT_EQ(resumed->tail(), tail);
     EXPECT_EQ(resumed->window(), whole->window());
     const std::string insert = "<w:p><w:t>added " + std::to_string(n) + "</w:t></w:p>";
-    packed.bytes = packed.bytes.substr(0, resumed->packed_offset) + deflate_continuation(*resumed, insert);
+    const Continuation added = deflate_continuation(*resumed, insert);
+    boundary = {resumed->packed_offset + added.boundary, text.size() + insert.size(), crc_of(text + insert)};
+    ++empty_blocks;
+    packed.bytes = packed.bytes.substr(0, resumed->packed_offset) + added.bytes;
     text += insert;
   }
   ASSERT_EQ(inflate_whole(packed.bytes, text.size() + tail.size()), text + tail);
 }
 
-TEST(DeflateAppend, DeclinesAResumePointThatDoesNotHold) {
+TEST(DeflateAppend, DeclinesAResumePointOrBoundaryThatDoesNotHold) {
   std::string text;
   for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
   const std::string plain = text + "<w:sectPr/></w:body></w:document>";
   const PackedText packed = deflate_with_boundary(plain, text.size());
-  const ResumePoint good = packed.resume;
-  ASSERT_TRUE(find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, good));
-  // The boundary before the closing run is byte-aligned, but the closing
-  // run refers back to text before it.
-  const auto end = find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024);
-  ASSERT_TRUE(end);
-  const ResumePoint cases[] = {
-      {good.packed_offset, good.plain_offset, good.crc_before ^ 1},
-      {good.packed_offset, good.plain_offset + 1, good.crc_before},
-      {good.packed_offset + 1, good.plain_offset, good.crc_before},
-      {end->packed_offset, end->plain_offset, end->crc_before},
-      {packed.bytes.size() + 1, good.plain_offset, good.crc_before},
-      {good.packed_offset, plain.size() + 1, good.crc_before},
+  const StreamPoint good = packed.resume;
+  const StreamPoint at = packed.boundary;
+  ASSERT_TRUE(resume_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, good, at, 2));
+  struct Case {
+    const char* what;
+    StreamPoint point;
+    StreamPoint boundary;
+    std::size_t longest_tail;
   };
-  for (const auto& point : cases) {
-    SCOPED_TRACE(testing::Message() << point.packed_offset << " " << point.plain_offset << " " << point.crc_before);
-    EXPECT_FALSE(find_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, point));
+  const Case cases[] = {
+      {"text before the point with another checksum", {good.packed_offset, good.plain_offset, good.crc_before ^ 1}, at, 1024},
+      {"point a byte later in the text", {good.packed_offset, good.plain_offset + 1, good.crc_before}, at, 1024},
+      {"point a byte later in the stream", {good.packed_offset + 1, good.plain_offset, good.crc_before}, at, 1024},
+      // The boundary is byte-aligned, but the closing run refers back before it.
+      {"point at the boundary", {at.packed_offset, at.plain_offset, crc_of(text)}, at, 1024},
+      {"point past the stream", {packed.bytes.size() + 1, good.plain_offset, good.crc_before}, at, 1024},
+      {"boundary a byte earlier in the text", good, {at.packed_offset, at.plain_offset - 1, at.crc_before}, 1024},
+      {"text before the boundary with another checksum", good, {at.packed_offset, at.plain_offset, at.crc_before ^ 1}, 1024},
+      {"boundary past the text", good, {at.packed_offset, plain.size() + 1, at.crc_before}, 1024},
+      {"boundary past the stream", good, {packed.bytes.size() + 1, at.plain_offset, at.crc_before}, 1024},
+      {"boundary before the point", good, {good.packed_offset - 1, at.plain_offset, at.crc_before}, 1024},
+      {"tail longer than allowed", good, at, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(resume_stream_end(packed.bytes, plain.size(), crc_of(plain), c.longest_tail, c.point, c.boundary, 2));
+  }
+  for (const auto& [what, damaged, size, crc] : {std::tuple{"a byte changed after the point", std::string(packed.bytes), plain.size(), crc_of(plain)},
+                                                 std::tuple{"size declared long", packed.bytes, plain.size() + 1, crc_of(plain)},
+                                                 std::tuple{"wrong checksum", packed.bytes, plain.size(), crc_of(plain) ^ 1},
+                                                 std::tuple{"bytes after the end", packed.bytes + "x", plain.size(), crc_of(plain)}}) {
+    SCOPED_TRACE(what);
+    std::string bytes = damaged;
+    if (std::string_view(what).starts_with("a byte")) bytes[(good.packed_offset + at.packed_offset) / 2] ^= 0x55;
+    EXPECT_FALSE(resume_stream_end(bytes, size, crc, 1024, good, at, 2));
   }
 }
 
@@ -173,16 +199,17 @@ TEST(ZipExtra, ReplacesOneFieldAndKeepsTheOthers) {
 TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
   std::string text;
   for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
-  const PackedText packed = deflate_with_boundary(text + "<w:sectPr/></w:body></w:document>", text.size());
-  const std::uint64_t size = text.size() + 33;
-  const std::uint32_t crc = crc_of(text + "<w:sectPr/></w:body></w:document>");
-  const ResumeRecord record = resume_record_for(packed.bytes, size, crc, packed.resume);
+  const std::string plain = text + "<w:sectPr/></w:body></w:document>";
+  const PackedText packed = deflate_with_boundary(plain, text.size());
+  const ResumeRecord record{packed.bytes.size(), plain.size(), crc_of(plain),
+                            crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset)),
+                            packed.resume, packed.boundary, packed.empty_blocks};
   const std::string data = encode_resume_record(record);
   const std::string field = extra_field(kResumeFieldId, data);
-  ASSERT_GT(packed.resume.packed_offset, 0u);
+  ASSERT_GT(record.point.packed_offset, 0u);
 
-  std::string changed_before_point = packed.bytes;
-  changed_before_point[packed.resume.packed_offset / 2] ^= 0x10;
+  std::string changed_before_boundary = packed.bytes;
+  changed_before_boundary[packed.resume.packed_offset / 2] ^= 0x10;
   std::string damaged_record = field;
   damaged_record[10] ^= 0x01;
   struct Case {
@@ -194,28 +221,24 @@ TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
     bool used;
   };
   const Case cases[] = {
-      {"as written", field, packed.bytes, size, crc, true},
-      {"among other fields", extra_field(0x5455, "12345") + field + extra_field(1, ""), packed.bytes, size, crc, true},
-      {"no record", extra_field(0x5455, "12345"), packed.bytes, size, crc, false},
-      {"fields not well formed", field + "\x01", packed.bytes, size, crc, false},
-      {"the record damaged", damaged_record, packed.bytes, size, crc, false},
-      {"the record cut short", extra_field(kResumeFieldId, data.substr(0, data.size() - 1)), packed.bytes, size, crc, false},
-      {"another version", extra_field(kResumeFieldId, "\x02" + data.substr(1)), packed.bytes, size, crc, false},
-      {"another packed size", field, packed.bytes + "x", size, crc, false},
-      {"another plain size", field, packed.bytes, size + 1, crc, false},
-      {"another checksum", field, packed.bytes, size, crc ^ 1, false},
-      {"packed bytes before the point changed", field, changed_before_point, size, crc, false},
+      {"as written", field, packed.bytes, plain.size(), crc_of(plain), true},
+      {"among other fields", extra_field(0x5455, "12345") + field + extra_field(1, ""), packed.bytes, plain.size(), crc_of(plain), true},
+      {"no record", extra_field(0x5455, "12345"), packed.bytes, plain.size(), crc_of(plain), false},
+      {"fields not well formed", field + "\x01", packed.bytes, plain.size(), crc_of(plain), false},
+      {"the record damaged", damaged_record, packed.bytes, plain.size(), crc_of(plain), false},
+      {"the record cut short", extra_field(kResumeFieldId, data.substr(0, data.size() - 1)), packed.bytes, plain.size(), crc_of(plain), false},
+      {"another version", extra_field(kResumeFieldId, "\x01" + data.substr(1)), packed.bytes, plain.size(), crc_of(plain), false},
+      {"another packed size", field, packed.bytes + "x", plain.size(), crc_of(plain), false},
+      {"another plain size", field, packed.bytes, plain.size() + 1, crc_of(plain), false},
+      {"another checksum", field, packed.bytes, plain.size(), crc_of(plain) ^ 1, false},
+      {"packed bytes before the boundary changed", field, changed_before_boundary, plain.size(), crc_of(plain), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ResumeRecord found = matching_resume_record(c.fields, c.packed, c.size, c.crc);
-    EXPECT_EQ(found.packed_size, c.packed.size());
-    EXPECT_EQ(found.plain_size, c.size);
-    EXPECT_EQ(found.crc, c.crc);
-    EXPECT_EQ(found.point.packed_offset, c.used ? packed.resume.packed_offset : 0u);
-    EXPECT_EQ(found.point.plain_offset, c.used ? packed.resume.plain_offset : 0u);
-    EXPECT_EQ(found.point.crc_before, c.used ? packed.resume.crc_before : 0u);
-    EXPECT_EQ(found.packed_crc, c.used ? record.packed_crc : 0u);
+    const auto found = matching_resume_record(c.fields, c.packed, c.size, c.crc);
+    ASSERT_EQ(found.has_value(), c.used);
+    if (!found) continue;
+    EXPECT_EQ(encode_resume_record(*found), data);
   }
 }
 

@@ -80,7 +80,8 @@ def raw_deflate(*pieces):
 
 
 RESUME_FIELD = 0x7069
-RESUME_VALUES = ("packed_size", "plain_size", "crc", "packed_crc", "packed_offset", "plain_offset", "crc_before")
+RESUME_VALUES = ("packed_size", "plain_size", "crc", "packed_crc", "packed_offset", "plain_offset", "crc_before",
+                 "boundary_packed_offset", "boundary_plain_offset", "boundary_crc_before", "empty_blocks")
 
 
 def resume_record(path, name="word/document.xml"):
@@ -91,15 +92,15 @@ def resume_record(path, name="word/document.xml"):
 
 def resume_record_in(extra):
     """The resume record in a directory entry's extra fields, as a dict (None
-    when there is none): version 1, seven little-endian 32-bit values and a
+    when there is none): version 2, eleven little-endian 32-bit values and a
     CRC-32 of what precedes them."""
     at = 0
     while at + 4 <= len(extra):
         field, size = struct.unpack_from("<HH", extra, at)
         if field == RESUME_FIELD:
             data = extra[at + 4:at + 4 + size]
-            version, *values, check = struct.unpack("<B7II", data)
-            if version != 1 or check != zlib.crc32(data[:-4]):
+            version, *values, check = struct.unpack("<B11II", data)
+            if version != 2 or check != zlib.crc32(data[:-4]):
                 raise ValueError("damaged resume record")
             return dict(zip(RESUME_VALUES, values))
         at += 4 + size

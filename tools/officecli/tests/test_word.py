@@ -218,10 +218,16 @@ class AppendsInPlace(unittest.TestCase):
         self.assertEqual((record["packed_size"], record["plain_size"], record["crc"]),
                          (info.compress_size, info.file_size, info.CRC))
         point, at = record["packed_offset"], record["plain_offset"]
-        self.assertEqual(record["packed_crc"], zlib.crc32(packed[:point]))
+        boundary, boundary_at = record["boundary_packed_offset"], record["boundary_plain_offset"]
+        self.assertEqual(record["packed_crc"], zlib.crc32(packed[:boundary]))
         self.assertEqual(record["crc_before"], zlib.crc32(plain[:at]))
         # The stream unpacks from the point on its own, to the rest of the text.
         self.assertEqual(zlib.decompressobj(-15).decompress(packed[point:]), plain[at:])
+        # The boundary is where the closing run starts, and the packed bytes
+        # up to it unpack to the text before it.
+        self.assertTrue(plain[boundary_at:].startswith(b"<w:sectPr"))
+        self.assertEqual(record["boundary_crc_before"], zlib.crc32(plain[:boundary_at]))
+        self.assertEqual(zlib.decompressobj(-15).decompress(packed[point:boundary]), plain[at:boundary_at])
         return at
 
     def test_an_entry_another_program_rewrote_is_not_resumed_from_its_old_record(self):
