@@ -2,12 +2,15 @@ import { describe, expect, it } from 'vitest';
 import { createRichRenderer } from '../../../services/markdown/renderer';
 import { splitIntoBlocks } from '../../../services/markdown/sourceBlocks';
 import { RICH_CORPUS } from '../../../testing/richCorpus';
-import { BlockDocument } from './blockDocument';
+import { BLOCKS_PER_GROUP, BlockDocument } from './blockDocument';
 
 const md = createRichRenderer();
 
-function shown(text: string): BlockDocument {
-  const document = new BlockDocument(window.document.createElement('div'), md);
+/** Blocks per holding element: one block each, a few (boundaries inside every corpus file), and the view's own. */
+const GROUP_SIZES = [1, 3, BLOCKS_PER_GROUP];
+
+function shown(text: string, blocksPerGroup = BLOCKS_PER_GROUP): BlockDocument {
+  const document = new BlockDocument(window.document.createElement('div'), md, blocksPerGroup);
   document.show(text);
   return document;
 }
@@ -27,28 +30,30 @@ function nodesByBlock(document: BlockDocument, text: string): Node[][] {
     template.innerHTML = block.html;
     return template.content.childNodes.length;
   });
-  const nodes = [...document.root.childNodes];
+  const nodes = document.nodes();
   return counts.map((count) => nodes.splice(0, count));
 }
 
 const visibleText = (nodes: Node[]) => nodes.map((node) => node.textContent).join('').replace(/\s+/g, ' ').trim();
 
+const corpusBySize = GROUP_SIZES.flatMap((size) => Object.entries(RICH_CORPUS).map(([name, text]) => [name, size, text] as const));
+
 describe('a text shown and left alone', () => {
-  it.each(Object.entries(RICH_CORPUS))('comes back byte for byte: %s', (_name, text) => {
-    const document = shown(text);
+  it.each(corpusBySize)('comes back byte for byte: %s, %i blocks per group', (_name, size, text) => {
+    const document = shown(text, size);
     expect(document.markdown()).toBe(text);
     expect(document.isUnchanged()).toBe(true);
   });
 });
 
 describe('typing in one block', () => {
-  const cases = Object.entries(RICH_CORPUS).flatMap(([name, text]) => {
+  const cases = corpusBySize.flatMap(([name, size, text]) => {
     const { blocks } = splitIntoBlocks(md, text);
-    return blocks.flatMap((block, index) => (block.editable && !block.generated ? [[name, index, text] as const] : []));
+    return blocks.flatMap((block, index) => (block.editable && !block.generated ? [[name, size, index, text] as const] : []));
   });
 
-  it.each(cases)('%s, block %i: changes that block only, and the change renders', (_name, index, text) => {
-    const document = shown(text);
+  it.each(cases)('%s, %i blocks per group, block %i: changes that block only, and the change renders', (_name, size, index, text) => {
+    const document = shown(text, size);
     const nodes = nodesByBlock(document, text)[index];
     const target = nodes.map(lastText).filter(Boolean).at(-1);
     if (!target) return;
@@ -125,8 +130,8 @@ describe('blocks removed and added', () => {
 
   it('raw HTML, front matter, formulas and the footnotes are shown but not editable', () => {
     const document = shown('---\na: 1\n---\n\n<div>raw</div>\n\n$$\nx\n$$\n\nnote[^1] $y$\n\n[^1]: text\n');
-    const locked = [...document.root.children].filter((element) => element.getAttribute('contenteditable') === 'false');
-    expect(locked.map((element) => element.tagName)).toEqual(['PRE', 'DIV', 'DIV', 'HR', 'SECTION']);
+    const locked = document.nodes().filter((node) => node instanceof Element && node.getAttribute('contenteditable') === 'false');
+    expect(locked.map((element) => (element as Element).tagName)).toEqual(['PRE', 'DIV', 'DIV', 'HR', 'SECTION']);
     expect(document.root.querySelector('sup.footnote-ref')!.getAttribute('contenteditable')).toBe('false');
     expect(document.root.querySelector('p span[data-latex]')!.getAttribute('contenteditable')).toBe('false');
   });
@@ -137,5 +142,92 @@ describe('blocks removed and added', () => {
     document.show('two\n');
     expect(document.isUnchanged()).toBe(true);
     expect(document.markdown()).toBe('two\n');
+  });
+});
+
+describe('blocks at the boundaries of their holding elements', () => {
+  // Two blocks per group: [one, two], [three, four], [five].
+  const text = 'one\n\ntwo\n\nthree\n\nfour\n\nfive\n';
+  const paragraph = (document: BlockDocument, label: string) =>
+    [...document.root.querySelectorAll('p, h1, h2')].find((element) => element.textContent === label)!;
+
+  it('holds the blocks in groups of the given size, in order', () => {
+    const document = shown(text, 2);
+    const groups = [...document.root.children];
+    expect(groups.map((group) => group.className)).toEqual(['rich-blocks', 'rich-blocks', 'rich-blocks']);
+    expect(groups.map((group) => [...group.children].map((element) => element.textContent))).toEqual([
+      ['one', 'two'],
+      ['three', 'four'],
+      ['five'],
+    ]);
+    const long = shown(`${Array.from({ length: BLOCKS_PER_GROUP * 2 + 1 }, (_, at) => `p${at}`).join('\n\n')}\n`);
+    expect(long.root.children).toHaveLength(3);
+  });
+
+  it.each<[string, (document: BlockDocument) => void, string]>([
+    [
+      'paragraphs merged across a boundary become one block',
+      (document) => {
+        const [two, three] = [paragraph(document, 'two'), paragraph(document, 'three')];
+        two.append(' ', ...three.childNodes);
+        three.remove();
+      },
+      'one\n\ntwo three\n\nfour\n\nfive\n',
+    ],
+    [
+      'a group emptied block by block leaves nothing',
+      (document) => {
+        paragraph(document, 'three').remove();
+        paragraph(document, 'four').remove();
+      },
+      'one\n\ntwo\n\nfive\n',
+    ],
+    [
+      'a group removed whole takes its blocks along',
+      (document) => paragraph(document, 'three').parentElement!.remove(),
+      'one\n\ntwo\n\nfive\n',
+    ],
+    [
+      'text typed into an emptied group joins the block before it',
+      (document) => {
+        const group = paragraph(document, 'three').parentElement!;
+        group.replaceChildren('typed');
+      },
+      'one\n\ntwo\n\ntyped\n\nfive\n',
+    ],
+    [
+      'a paragraph put in at the start of a group joins the block before it',
+      (document) => {
+        const added = window.document.createElement('p');
+        added.textContent = 'new';
+        paragraph(document, 'three').before(added);
+      },
+      'one\n\ntwo\n\nnew\n\nthree\n\nfour\n\nfive\n',
+    ],
+    [
+      'a paragraph put in between groups joins the block before it',
+      (document) => {
+        const added = window.document.createElement('p');
+        added.textContent = 'new';
+        paragraph(document, 'four').parentElement!.after(added);
+      },
+      'one\n\ntwo\n\nthree\n\nfour\n\nnew\n\nfive\n',
+    ],
+    [
+      'a selection deleted across a boundary changes the blocks at its ends only',
+      (document) => {
+        const range = window.document.createRange();
+        range.setStart(paragraph(document, 'two').firstChild!, 2);
+        range.setEnd(paragraph(document, 'four').firstChild!, 2);
+        range.deleteContents();
+      },
+      'one\n\ntw\n\nur\n\nfive\n',
+    ],
+  ])('%s', (_name, edit, expected) => {
+    // The first and last blocks are setext headings, which would come back as "#" headings if converted.
+    const setext = (markdown: string) => markdown.replace('one', 'one\n===').replace('five', 'five\n---');
+    const document = shown(setext(text), 2);
+    edit(document);
+    expect(document.markdown()).toBe(setext(expected));
   });
 });

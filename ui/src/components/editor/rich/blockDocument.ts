@@ -8,6 +8,21 @@ const WHOLE_MARKS = 'sup.footnote-ref, span[data-latex]';
 /** Index of the group of nodes typed or pasted before the first block of the document. */
 const BEFORE_FIRST = -1;
 
+/** The class of the elements that hold the blocks, a few dozen each. */
+export const BLOCK_GROUP_CLASS = 'rich-blocks';
+
+/**
+ * Blocks per holding element. The web view lays out the whole editable
+ * element after each typed key at a cost that grows with the number of its
+ * children; blocks held in groups keep that number small.
+ */
+export const BLOCKS_PER_GROUP = 64;
+
+/** Whether `node` is one of the elements of `root` that hold the blocks (a copy made by splitting one counts too). */
+export function isBlockGroup(root: Node, node: Node | null): node is HTMLElement {
+  return node instanceof HTMLDivElement && node.parentNode === root && node.classList.contains(BLOCK_GROUP_CLASS);
+}
+
 interface Group {
   index: number;
   nodes: Node[];
@@ -16,8 +31,11 @@ interface Group {
 }
 
 /**
- * The rich editor's content, block by block. Every top-level node of the
- * editable element remembers the block of the Markdown it was rendered from;
+ * The rich editor's content, block by block. The blocks stand in plain
+ * holding elements of a few dozen blocks each, which change neither the
+ * look nor the Markdown. Every top-level node of a block (a child of a
+ * holding element, or of the editable element itself when typed or pasted
+ * outside them) remembers the block of the Markdown it was rendered from;
  * edits are followed through the element's mutations, and the Markdown is
  * put together from the source text of every block left untouched and the
  * conversion of only the blocks that changed. Text the writer did not edit
@@ -34,6 +52,7 @@ export class BlockDocument {
   constructor(
     readonly root: HTMLElement,
     private readonly md: MarkdownIt,
+    private readonly blocksPerGroup = BLOCKS_PER_GROUP,
   ) {
     this.observer = new MutationObserver((records) => this.follow(records));
   }
@@ -48,7 +67,13 @@ export class BlockDocument {
     this.blockOf = new WeakMap();
     const fragment = document.createDocumentFragment();
     const template = document.createElement('template');
+    let group = fragment as ParentNode;
     blocks.forEach((block, index) => {
+      if (index % this.blocksPerGroup === 0) {
+        group = document.createElement('div');
+        (group as HTMLElement).className = BLOCK_GROUP_CLASS;
+        fragment.append(group);
+      }
       template.innerHTML = sanitizeRenderedHtml(block.html, documentPath);
       for (const node of [...template.content.childNodes]) {
         this.blockOf.set(node, index);
@@ -57,7 +82,7 @@ export class BlockDocument {
           // Footnote marks and formulas stand for their source: moved or deleted whole, never edited inside.
           node.querySelectorAll(WHOLE_MARKS).forEach((mark) => mark.setAttribute('contenteditable', 'false'));
         }
-        fragment.append(node);
+        group.append(node);
       }
     });
     this.root.replaceChildren(fragment);
@@ -117,11 +142,16 @@ export class BlockDocument {
     return parts.join('');
   }
 
-  /** The element's top-level nodes in runs of one block each; a new node joins the block before it. */
+  /** The top-level nodes of the blocks, in order: the children of the holding elements, and nodes outside them. */
+  nodes(): Node[] {
+    return [...this.root.childNodes].flatMap((node) => (isBlockGroup(this.root, node) ? [...node.childNodes] : [node]));
+  }
+
+  /** The top-level nodes in runs of one block each; a new node joins the block before it. */
   private groups(): Group[] {
     const groups: Group[] = [];
     let current: Group | null = null;
-    for (const node of this.root.childNodes) {
+    for (const node of this.nodes()) {
       const index = this.blockOf.get(node);
       if (index === undefined) {
         if (!current) groups.push((current = { index: BEFORE_FIRST, nodes: [], added: true }));
@@ -142,16 +172,24 @@ export class BlockDocument {
 
   private topLevel(node: Node): Node | null {
     let current: Node | null = node;
-    while (current && current.parentNode !== this.root) current = current.parentNode;
+    while (current && current.parentNode !== this.root && !isBlockGroup(this.root, current.parentNode)) {
+      current = current.parentNode;
+    }
     return current;
   }
 
   private follow(records: MutationRecord[]): void {
+    const removed = (node: Node) => {
+      const index = this.blockOf.get(node);
+      if (index !== undefined) this.changed.add(index);
+    };
     for (const record of records) {
-      if (record.target === this.root) {
+      const target = record.target;
+      if (target === this.root || (target instanceof HTMLElement && target.classList.contains(BLOCK_GROUP_CLASS))) {
         record.removedNodes.forEach((node) => {
-          const index = this.blockOf.get(node);
-          if (index !== undefined) this.changed.add(index);
+          removed(node);
+          // A holding element taken out whole takes its blocks along.
+          if (node instanceof HTMLElement && node.classList.contains(BLOCK_GROUP_CLASS)) node.childNodes.forEach(removed);
         });
       } else {
         this.touch(record.target);

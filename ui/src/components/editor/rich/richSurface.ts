@@ -1,6 +1,6 @@
 import type { RichEditor } from '../../../actions/editing/editingSurfaces';
 import { findMatches } from '../../../actions/editing/findMatches';
-import type { BlockDocument } from './blockDocument';
+import { type BlockDocument, isBlockGroup } from './blockDocument';
 import { rangeAt, selectionOffsets, selectOffsets } from './textOffsets';
 
 export interface RichSurfaceDependencies {
@@ -35,10 +35,10 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
     return !!current && current.rangeCount > 0 && root.contains(current.anchorNode);
   };
 
-  /** The nearest element with one of `tags` from the selection's anchor up, not beyond the editor. */
+  /** The nearest element with one of `tags` from the selection's anchor up, not beyond the block. */
   function blockAtCaret(tags = BLOCK_TAGS): HTMLElement | null {
     let node: Node | null = selection()?.anchorNode ?? null;
-    while (node && node !== root) {
+    while (node && node !== root && !isBlockGroup(root, node)) {
       if (node instanceof HTMLElement && tags.includes(node.tagName)) return node;
       node = node.parentNode;
     }
