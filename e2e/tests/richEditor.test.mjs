@@ -208,3 +208,91 @@ test('a line jump from the outline highlights the heading', async () => {
   );
   await screenshot(driver, 'rich-editor-jump');
 });
+
+/** Puts a selection from `from` characters into the paragraph reading `start` to `to` characters into the one reading `end`. */
+async function selectBetween(driver, start, from, end, to) {
+  await driver.executeScript(
+    `const editor = document.querySelector(arguments[4]);
+     const text = (label) => [...editor.querySelectorAll('p')].find((p) => p.textContent === label).firstChild;
+     editor.focus();
+     const range = document.createRange();
+     range.setStart(text(arguments[0]), arguments[1]);
+     range.setEnd(text(arguments[2]), arguments[3]);
+     getSelection().removeAllRanges();
+     getSelection().addRange(range);`,
+    start,
+    from,
+    end,
+    to,
+    EDITOR,
+  );
+}
+
+test('typing across the groups the view holds its blocks in', async (t) => {
+  // Far more blocks than one group holds; a setext heading and a starred list would be rewritten if converted.
+  const paragraphs = Array.from({ length: 200 }, (_, at) => `Paragraph ${at + 1}.`);
+  const original = `Title\n=====\n\n${paragraphs.join('\n\n')}\n\n* last  \n* list\n`;
+  const { driver, path } = await openInRichView('groups.md', original);
+  let expected = original;
+  const groupsOf = () =>
+    driver.executeScript(
+      'return [...document.querySelector(arguments[0]).children].map((group) => [group.firstElementChild?.textContent, group.lastElementChild?.textContent]);',
+      EDITOR,
+    );
+  const savedAs = async (text) => {
+    await driver.sleep(400);
+    await save(driver);
+    await waitFor(driver, async () => !(await modified(driver)), 'the document was not saved');
+    assert.equal(readFileSync(path, 'utf8'), text);
+  };
+  const [first, second] = await groupsOf();
+  assert.ok(first[1].startsWith('Paragraph') && second[0].startsWith('Paragraph'), 'the document spans several groups');
+
+  await t.test('Backspace at the start of a group joins its first paragraph to the last of the group before', async () => {
+    await driver.executeScript(
+      `const editor = document.querySelector(arguments[1]);
+       const paragraph = [...editor.querySelectorAll('p')].find((p) => p.textContent === arguments[0]);
+       editor.focus();
+       getSelection().collapse(paragraph.firstChild, 0);`,
+      second[0],
+      EDITOR,
+    );
+    await typeKeys(driver, Key.BACK_SPACE);
+    expected = expected.replace(`${first[1]}\n\n${second[0]}`, `${first[1]}${second[0]}`);
+    await savedAs(expected);
+  });
+
+  await t.test('Delete at the end of a group joins the first paragraph of the next', async () => {
+    const [, middle, last] = await groupsOf();
+    await caretAtEndOf(driver, 'p', middle[1]);
+    await typeKeys(driver, Key.DELETE);
+    expected = expected.replace(`${middle[1]}\n\n${last[0]}`, `${middle[1]}${last[0]}`);
+    await savedAs(expected);
+  });
+
+  await t.test('Enter and typing at the end of a group stay in its last paragraph', async () => {
+    const [, middle] = await groupsOf();
+    await caretAtEndOf(driver, 'p', middle[1]);
+    await typeKeys(driver, Key.ENTER, 'broken');
+    expected = expected.replace(middle[1], `${middle[1]}\nbroken`);
+    await savedAs(expected);
+  });
+
+  await t.test('a selection over a whole group, replaced by typing, joins the paragraphs at its ends', async () => {
+    const [, whole, end] = await groupsOf();
+    const from = 'Paragraph 10.';
+    await selectBetween(driver, from, 5, end[0], 9);
+    await typeKeys(driver, 'X');
+    const head = expected.indexOf(from) + 5;
+    const tail = expected.indexOf(end[0]) + 9;
+    expected = `${expected.slice(0, head)}X${expected.slice(tail)}`;
+    assert.ok(!expected.includes(whole[0]));
+    await savedAs(expected);
+  });
+
+  await t.test('Backspace over the joined paragraph and the caret after it work as in one group', async () => {
+    await typeKeys(driver, Key.BACK_SPACE, 'Y');
+    expected = expected.replace('ParagX', 'ParagY');
+    await savedAs(expected);
+  });
+});
