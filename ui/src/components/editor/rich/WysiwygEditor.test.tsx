@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TYPING_PAUSE_MS } from '../../../actions/editing/typingBuffer';
 import { useEditorStore } from '../../../stores/editorStore';
 import { AppFrame } from '../../frame/AppFrame';
+import { BLOCKS_PER_GROUP } from './blockDocument';
 import { SELECTION_SETTLE_MS } from './WysiwygEditor';
 import { inAct, pressKey, renderWithServices } from '../../testHarness';
 
@@ -221,5 +222,48 @@ describe('the editing commands in the rich view', () => {
     });
     rest();
     expect(active().content).toBe('cut mekeep \n');
+  });
+
+  describe('at the boundary of the groups that hold the blocks', () => {
+    // A setext title, then paragraphs: the last of the first group and the first of the second are edited.
+    const lastOfFirst = `Paragraph ${BLOCKS_PER_GROUP - 1}.`;
+    const firstOfSecond = `Paragraph ${BLOCKS_PER_GROUP}.`;
+    const text = `Top\n===\n\n${Array.from({ length: BLOCKS_PER_GROUP + 1 }, (_, at) => `Paragraph ${at + 1}.`).join('\n\n')}\n`;
+
+    it.each<[string, string, (commands: Commands) => void, string, string]>([
+      ['a heading from the first paragraph of a group', firstOfSecond, (c) => c.setHeading(2), firstOfSecond, `## ${firstOfSecond}`],
+      ['a quote around the last paragraph of a group', lastOfFirst, (c) => c.insertQuote(), lastOfFirst, `> ${lastOfFirst}`],
+      [
+        'a table below the last block of a group',
+        lastOfFirst,
+        (c) => c.insertTable(),
+        lastOfFirst,
+        `${lastOfFirst}\n\n| Header 1 | Header 2 | Header 3 |\n| --- | --- | --- |\n| Cell 1 | Cell 2 | Cell 3 |`,
+      ],
+    ])('%s', (_name, where, command, from, to) => {
+      open(text);
+      editor().focus();
+      caretAt(where);
+      inAct(() => command(frame.services.commands));
+      expect(active().content).toBe(text.replace(`${from}\n`, `${to}\n`));
+    });
+
+    it('a cut over the boundary changes the two paragraphs it touches', async () => {
+      open(text);
+      editor().focus();
+      const start = caretAt(lastOfFirst);
+      const end = caretAt(firstOfSecond);
+      const range = document.createRange();
+      range.setStart(start, 4);
+      range.setEnd(end, 4);
+      document.getSelection()!.removeAllRanges();
+      document.getSelection()!.addRange(range);
+      await inAct(async () => {
+        frame.services.actions.run('cut');
+        await vi.advanceTimersByTimeAsync(10);
+      });
+      rest();
+      expect(active().content).toBe(text.replace(`${lastOfFirst}\n\n${firstOfSecond}`, `Para\n\n${firstOfSecond.slice(4)}`));
+    });
   });
 });
