@@ -296,3 +296,30 @@ test('typing across the groups the view holds its blocks in', async (t) => {
     await savedAs(expected);
   });
 });
+
+test('the groups that hold the blocks change nothing of the look', async () => {
+  // Blocks of every kind in turn, so that different kinds meet at the groups' boundaries.
+  const kinds = [
+    (n) => `Paragraph ${n}.`,
+    (n) => `## Heading ${n}`,
+    (n) => `- item ${n}\n- next`,
+    (n) => `> quote ${n}`,
+    (n) => `\`\`\`\ncode ${n}\n\`\`\``,
+    (n) => `| a | b |\n|---|---|\n| ${n} | x |`,
+    () => '---',
+  ];
+  const text = `${Array.from({ length: 200 }, (_, at) => kinds[at % kinds.length](at)).join('\n\n')}\n`;
+  const { driver } = await openInRichView('look.md', text);
+  const [grouped, flat, groups] = await driver.executeScript(
+    `const editor = document.querySelector(arguments[0]);
+     const groups = editor.children.length;
+     const blocks = [...editor.children].flatMap((group) => [...group.children]);
+     const places = () => blocks.map((block) => { const box = block.getBoundingClientRect(); return [box.top, box.height]; });
+     const grouped = places();
+     editor.replaceChildren(...blocks);
+     return [grouped, places(), groups];`,
+    EDITOR,
+  );
+  assert.ok(groups > 1, 'the document spans several groups');
+  assert.deepEqual(grouped, flat);
+});
