@@ -134,20 +134,34 @@ std::string Package::read(const std::string& part) const {
                     std::to_string(e.info.uncompressed_size) + " bytes, more than a document may hold (" +
                     std::to_string(kMaxPartBytes) + ")");
   if (e.info.flag & 1) throw ToolError(in_quotes(path_) + ": its part " + in_quotes(*name) + " is encrypted");
-  unz64_file_pos position = e.position;
-  if (unzGoToFilePos64(reader_, &position) != UNZ_OK || unzOpenCurrentFile(reader_) != UNZ_OK) throw damaged();
-  std::string bytes(static_cast<std::size_t>(e.info.uncompressed_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    const int got = unzReadCurrentFile(reader_, bytes.data() + done, chunk);
-    if (got <= 0) {
-      unzCloseCurrentFile(reader_);
-      throw damaged();
-    }
-    done += static_cast<std::size_t>(got);
+  // Unpacked straight from the mapped archive in one call, into a buffer one
+  // byte longer than declared: a stream that runs on past the declared size,
+  // ends short of it or unpacks to another checksum is damaged.
+  const auto stored = stored_data(e);
+  if (!stored) throw damaged();
+  const std::size_t size = static_cast<std::size_t>(e.info.uncompressed_size);
+  std::string bytes;
+  if (e.info.compression_method == 0) {
+    if (stored->size() != size) throw damaged();
+    bytes.assign(*stored);
+  } else if (e.info.compression_method == Z_DEFLATED) {
+    bytes.resize(size + 1);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw ToolError("out of memory");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored->data()));
+    stream.avail_in = static_cast<uInt>(stored->size());
+    stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_out = static_cast<uInt>(bytes.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const std::size_t produced = stream.total_out;
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || produced != size) throw damaged();
+    bytes.resize(size);
+  } else {
+    throw damaged();
   }
-  if (unzCloseCurrentFile(reader_) != UNZ_OK) throw damaged();
+  if (crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())) != e.info.crc)
+    throw damaged();
   unpacked_ += bytes.size();
   return bytes;
 }
@@ -167,12 +181,7 @@ void Package::write(const std::string& part, std::string bytes) {
   written_[name] = std::move(bytes);
 }
 
-std::optional<Package::Packed> Package::packed(const std::string& part) const {
-  const auto name = find(part);
-  if (!name || written_.count(*name) || deflated_.count(*name)) return std::nullopt;
-  const Entry& e = *entry(*name);
-  if (e.info.compression_method != Z_DEFLATED || (e.info.flag & 1) || e.info.uncompressed_size > kMaxPartBytes)
-    return std::nullopt;
+std::optional<std::string_view> Package::stored_data(const Entry& e) const {
   unz64_file_pos position = e.position;
   int method = 0, level = 0;
   if (unzGoToFilePos64(reader_, &position) != UNZ_OK || unzOpenCurrentFile2(reader_, &method, &level, 1) != UNZ_OK)
@@ -181,13 +190,23 @@ std::optional<Package::Packed> Package::packed(const std::string& part) const {
   unzCloseCurrentFile(reader_);
   const std::string_view archive = archive_->contents();
   if (at > archive.size() || e.info.compressed_size > archive.size() - at) return std::nullopt;
+  return archive.substr(at, e.info.compressed_size);
+}
+
+std::optional<Package::Packed> Package::packed(const std::string& part) const {
+  const auto name = find(part);
+  if (!name || written_.count(*name) || deflated_.count(*name)) return std::nullopt;
+  const Entry& e = *entry(*name);
+  if (e.info.compression_method != Z_DEFLATED || (e.info.flag & 1) || e.info.uncompressed_size > kMaxPartBytes)
+    return std::nullopt;
+  const auto stored = stored_data(e);
+  if (!stored) return std::nullopt;
   std::string extra(e.info.size_file_extra, '\0');
   if (!extra.empty() &&
       unzGetCurrentFileInfo64(reader_, nullptr, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()), nullptr, 0) !=
           UNZ_OK)
     return std::nullopt;
-  return Packed{archive.substr(at, e.info.compressed_size), static_cast<std::uint32_t>(e.info.crc),
-                e.info.uncompressed_size, std::move(extra)};
+  return Packed{*stored, static_cast<std::uint32_t>(e.info.crc), e.info.uncompressed_size, std::move(extra)};
 }
 
 void Package::write_deflated(const std::string& part, Deflated deflated) {

@@ -87,6 +87,8 @@ class Package {
   explicit Package(std::string path);
   void index_entries();
   const Entry* entry(const std::string& name) const;
+  // The entry's data as stored in the archive; nothing when it lies outside.
+  std::optional<std::string_view> stored_data(const Entry& e) const;
   bool save_in_place() const;
   void save_rebuilt() const;
 
