@@ -16,11 +16,13 @@ namespace {
 constexpr int kLevel = 1;
 constexpr int kMemoryLevel = 5;
 // The new text of an append is a paragraph or so; it refers back only to the
-// last few kilobytes, so a small window packs it as well and spares the pages
-// (faults are most of what a short-lived process costs) of a full one.
+// dictionary of kWindowBytes, so a window and a hash table sized to that pack
+// it as well (measured: +15 bytes on a 1,000-paragraph export) and spare the
+// pages (faults are most of what a short-lived process costs) of full ones.
 constexpr int kAppendLevel = 6;
-constexpr int kAppendWindowBits = 15;
-constexpr int kAppendMemoryLevel = 5;
+constexpr int kAppendWindowBits = 13;
+constexpr int kAppendMemoryLevel = 4;
+static_assert(std::size_t{1} << kAppendWindowBits >= kWindowBytes, "the window holds the whole dictionary");
 // A resumed add unpacks the text from the resume point on in one piece: the
 // dictionary, the paragraphs added since the part was last packed whole and
 // the closing run. Longer than this, it walks the whole stream instead.
