@@ -1,7 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DOCUMENTS } from '../../testing/markdownSamples';
 import { parseMarkdown } from '../../services/markdown/markdownService';
-import { pageSource, type PatchHandler } from '../../services/markdown/pieceSources';
+import { createPieceRenderer } from '../../services/markdown/blockRendering';
+import { pageSource, type PatchHandler, type PieceSource } from '../../services/markdown/pieceSources';
+import { createRenderMessages, createRenderRequests } from '../../services/markdown/renderMessages';
+import { createMarkdownRenderer } from '../../services/markdown/renderer';
 import { setRenderedHtml } from '../../services/markdown/sanitize';
 import { createLivePreview } from './livePreview';
 
@@ -17,11 +20,25 @@ function wholeRendering(text: string, documentPath = ''): string {
 
 const request = (text: string, documentPath = '') => () => ({ text, documentPath });
 
-function preview() {
+/** Renders as the preview's worker does: from the messages the page posts, copied as a post copies them. */
+function postedEditsSource(onPatch: PatchHandler): PieceSource {
+  const messageOf = createRenderMessages();
+  const requestOf = createRenderRequests();
+  const render = createPieceRenderer(createMarkdownRenderer());
+  return {
+    render(request) {
+      const message = structuredClone(messageOf(request));
+      setTimeout(() => onPatch(render(requestOf(message))));
+    },
+    close() {},
+  };
+}
+
+function preview(connect: (onPatch: PatchHandler) => PieceSource = pageSource) {
   const container = document.createElement('div');
   const rendered: string[] = [];
   const live = createLivePreview(container, (onPatch: PatchHandler) => {
-    const source = pageSource(onPatch);
+    const source = connect(onPatch);
     return {
       render: (next: { text: string; documentPath: string }) => (rendered.push(next.text), source.render(next)),
       close: source.close,
@@ -32,8 +49,11 @@ function preview() {
 }
 
 describe('the live preview', () => {
-  it('ends up exactly as the whole rendering of the latest text, edit after edit', () => {
-    const { container, live, settle } = preview();
+  it.each([
+    ['rendered on the page', pageSource],
+    ['rendered from the edits posted to a worker', postedEditsSource],
+  ])('ends up exactly as the whole rendering of the latest text, edit after edit (%s)', (_, connect) => {
+    const { container, live, settle } = preview(connect);
     const texts = Object.values(DOCUMENTS);
     // Each text, then each text with a block added at the top, a character typed inside and a block removed.
     for (const text of texts) {

@@ -1,4 +1,5 @@
 import { createPieceRenderer, type RenderPatch, type RenderRequest } from './blockRendering';
+import { createRenderMessages } from './renderMessages';
 import { createMarkdownRenderer } from './renderer';
 
 /** Renders texts into pieces of HTML and hands back, for each text in turn, the patch to the previous one. */
@@ -35,6 +36,7 @@ export function workerSource(onPatch: PatchHandler): PieceSource {
   let fallback: PieceSource | null = null;
   let latest: RenderRequest | null = null;
   const worker = new Worker(new URL('./previewWorker.ts', import.meta.url), { type: 'module' });
+  const messageOf = createRenderMessages();
   worker.onmessage = ({ data }: MessageEvent<RenderPatch>) => onPatch(data);
   worker.onerror = (event) => {
     console.error('[MarkdownPreview] 预览渲染线程出错, 改在页面中渲染:', event.message);
@@ -50,7 +52,7 @@ export function workerSource(onPatch: PatchHandler): PieceSource {
     render(request) {
       latest = request;
       if (fallback) fallback.render(request);
-      else worker.postMessage(request);
+      else worker.postMessage(messageOf(request));
     },
     close() {
       worker.terminate();
