@@ -23,6 +23,13 @@ describe('the edit between two texts', () => {
     expect(applyEdit(before, edit)).toBe(after);
   });
 
+  it.each([0, 1, 1023, 1024, 1025, 2047, 2048, 2999, 3000])('a letter typed at %i in a long run of one letter', (at) => {
+    const before = 'a'.repeat(3000);
+    const after = `${before.slice(0, at)}b${before.slice(at)}`;
+    expect(editBetween(before, after)).toEqual({ start: at, removed: 0, inserted: 'b' });
+    expect(editBetween(after, before)).toEqual({ start: at, removed: 1, inserted: '' });
+  });
+
   it('never cuts a character in two, so a posted edit stays well-formed text', () => {
     const texts = ['😀😁😂', '😀😂', '😁😁😂', 'x😀', '😀', '', '🙂😂x'];
     for (const before of texts) {
