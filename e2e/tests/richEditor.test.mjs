@@ -230,7 +230,7 @@ async function selectBetween(driver, start, from, end, to) {
 
 test('typing across the groups the view holds its blocks in', async (t) => {
   // Far more blocks than one group holds; a setext heading and a starred list would be rewritten if converted.
-  const paragraphs = Array.from({ length: 200 }, (_, at) => `Paragraph ${at + 1}.`);
+  const paragraphs = Array.from({ length: 600 }, (_, at) => `Paragraph ${at + 1}.`);
   const original = `Title\n=====\n\n${paragraphs.join('\n\n')}\n\n* last  \n* list\n`;
   const { driver, path } = await openInRichView('groups.md', original);
   let expected = original;
@@ -308,7 +308,7 @@ test('the groups that hold the blocks change nothing of the look', async () => {
     (n) => `| a | b |\n|---|---|\n| ${n} | x |`,
     () => '---',
   ];
-  const text = `${Array.from({ length: 200 }, (_, at) => kinds[at % kinds.length](at)).join('\n\n')}\n`;
+  const text = `${Array.from({ length: 600 }, (_, at) => kinds[at % kinds.length](at)).join('\n\n')}\n`;
   const { driver } = await openInRichView('look.md', text);
   const [grouped, flat, groups] = await driver.executeScript(
     `const editor = document.querySelector(arguments[0]);

@@ -12,11 +12,13 @@ const BEFORE_FIRST = -1;
 export const BLOCK_GROUP_CLASS = 'rich-blocks';
 
 /**
- * Blocks per holding element. The web view lays out the whole editable
- * element after each typed key at a cost that grows with the number of its
- * children; blocks held in groups keep that number small.
+ * Blocks per holding element. The web view's work after each typed key
+ * grows with the number of the editable element's children; blocks held in
+ * groups keep that number small. Measured on a 5,000-block document, the
+ * work after the key's input fell the further with fewer, larger groups
+ * (16, 64, 256 blocks each), the typing command itself staying as cheap.
  */
-export const BLOCKS_PER_GROUP = 64;
+export const BLOCKS_PER_GROUP = 256;
 
 /** Whether `node` is one of the elements of `root` that hold the blocks (a copy made by splitting one counts too). */
 export function isBlockGroup(root: Node, node: Node | null): node is HTMLElement {
