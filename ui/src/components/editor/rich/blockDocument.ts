@@ -12,11 +12,11 @@ const BEFORE_FIRST = -1;
 export const BLOCK_GROUP_CLASS = 'rich-blocks';
 
 /**
- * Blocks per holding element. The web view's work after each typed key
- * grows with the number of the editable element's children; blocks held in
- * groups keep that number small. Measured on a 5,000-block document, the
- * work after the key's input fell the further with fewer, larger groups
- * (16, 64, 256 blocks each), the typing command itself staying as cheap.
+ * Blocks per holding element. The web view's typing command lays out the
+ * editable element at a cost that grows with the number of its children;
+ * blocks held in groups keep that number small. On a 5,000-block document
+ * 64 and 256 blocks per group measured alike (the command about four times
+ * cheaper than with no groups) and 16 no better.
  */
 export const BLOCKS_PER_GROUP = 256;
 
