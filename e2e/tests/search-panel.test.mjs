@@ -35,7 +35,10 @@ const buttonShown = (driver, label) =>
 
 test('a search of 20,000 files shows its progress live and ends at the stop button', async () => {
   const tree = join(folder, 'large');
-  const filler = 'lorem ipsum dolor sit amet, consectetur adipiscing elit\n'.repeat(40);
+  // Lines outside ASCII full of words that start like the query but are
+  // longer: with whole words asked for, every one is looked at and passed
+  // over, so the run lasts about a second on two cores instead of a fifth.
+  const filler = `Ä ${'needles '.repeat(9)}needled\n`.repeat(160);
   for (let group = 0; group < 20; group += 1) {
     const sub = join(tree, `group${group}`);
     mkdirSync(sub, { recursive: true });
@@ -47,11 +50,12 @@ test('a search of 20,000 files shows its progress live and ends at the stop butt
   await openPanel(driver, '在文件中查找');
   await fill(driver, '.search-query', 'needle');
   await fill(driver, '.search-folder', tree);
+  await driver.findElement(By.css('.search-option[title="全字匹配"] input')).click();
 
   // Every width the progress bar takes from the moment the search starts. The
   // stop button is pressed as soon as the bar shows progress, from the page:
-  // the search takes about a second on two cores, and a press that waited
-  // for the test's WebDriver round trips could find it over.
+  // a press that waited for the test's WebDriver round trips could find the
+  // search over.
   await driver.executeScript(`
     window.__bar = [];
     new MutationObserver(() => {
