@@ -6,6 +6,7 @@ import { pageSource, type PatchHandler, type PieceSource } from '../../services/
 import { createRenderMessages, createRenderRequests } from '../../services/markdown/renderMessages';
 import { createMarkdownRenderer } from '../../services/markdown/renderer';
 import { setRenderedHtml } from '../../services/markdown/sanitize';
+import { shownHtml } from '../../testing/previewPieces';
 import { createLivePreview } from './livePreview';
 
 beforeEach(() => vi.useFakeTimers());
@@ -60,7 +61,7 @@ describe('the live preview', () => {
       for (const edited of [text, `# New\n\n${text}`, text.replace('a', 'aX'), text.split('\n\n').slice(1).join('\n\n')]) {
         live.show(request(edited));
         settle();
-        expect(container.innerHTML).toBe(wholeRendering(edited));
+        expect(shownHtml(container)).toBe(wholeRendering(edited));
       }
     }
   });
@@ -99,7 +100,7 @@ describe('the live preview', () => {
     for (const documentPath of ['/notes/first.md', '/elsewhere/renamed.md']) {
       live.show(request(text, documentPath));
       settle();
-      expect(container.innerHTML).toBe(wholeRendering(text, documentPath));
+      expect(shownHtml(container)).toBe(wholeRendering(text, documentPath));
     }
     expect(container.querySelector('img')?.getAttribute('src')).toContain(encodeURIComponent('/elsewhere/images/a.png'));
   });
