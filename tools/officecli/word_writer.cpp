@@ -22,9 +22,10 @@ constexpr std::string_view kWordNamespaces[] = {"http://schemas.openxmlformats.o
 // the last boundary is not a closing run this tool wrote.
 constexpr std::size_t kLongestBodyEnd = 16 * 1024;
 // Each quick add costs the packed part a few bytes more than packing it whole
-// would (its own small block and a flush marker); after this many the part
-// is packed whole again, which keeps a document of many short paragraphs
-// close to its packed size at a small share of the time.
+// would (its own small block and a flush marker), and the next adds unpack
+// its text again; after this many the part is packed whole again, which
+// keeps a document of many short paragraphs close to its packed size at a
+// small share of the time.
 constexpr std::size_t kQuickAddsBeforeRepacking = 64;
 
 struct NewParagraph {
@@ -69,11 +70,34 @@ void fill_paragraph(pugi::xml_node paragraph, const std::string& w, const NewPar
   append_run_text(run, w, wanted.text);
 }
 
+// Writes `text` as the part, packed whole with its boundary at `split` and a
+// record of where a later add may resume unpacking.
+void write_packed_with_boundary(Package& package, const std::string& part, const std::string& text, std::size_t split) {
+  PackedText packed = deflate_with_boundary(text, split);
+  Package::Deflated deflated;
+  deflated.crc = crc_of(text);
+  deflated.plain_size = text.size();
+  deflated.field_id = kResumeFieldId;
+  ResumeRecord record;
+  record.packed_size = packed.bytes.size();
+  record.plain_size = text.size();
+  record.crc = deflated.crc;
+  record.packed_crc = crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset));
+  record.point = packed.resume;
+  record.boundary = packed.boundary;
+  record.empty_blocks = packed.empty_blocks;
+  deflated.field = encode_resume_record(record);
+  deflated.added = std::move(packed.bytes);
+  package.write_deflated(part, std::move(deflated));
+}
+
 // The quick way, for a main part this tool wrote last: its packed stream has a
 // byte-aligned boundary right before the body's closing run, so the paragraph
 // is packed after the bytes kept up to there, followed by the closing run
-// again, and nothing else is unpacked into the document or parsed. False when
-// the part is not in that form (another producer's, or changed since).
+// again, and nothing else is unpacked into the document or parsed. After
+// many quick adds the part is packed whole again, the paragraph put in at
+// the boundary: a part in this form needs no parsing for that either. False
+// when the part is not in that form (another producer's, or changed since).
 bool append_to_packed_body(Package& package, const std::string& part, const NewParagraph& wanted) {
   const auto packed = package.packed(part);
   if (!packed) return false;
@@ -86,7 +110,7 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
     end = resume_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd, record->point,
                             record->boundary, record->empty_blocks);
   if (!end) end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd);
-  if (!end || end->empty_blocks > kQuickAddsBeforeRepacking) return false;
+  if (!end) return false;
   const auto body_end = find_body_end(end->tail());
   if (!body_end || body_end->at != 0) return false;
 
@@ -94,6 +118,12 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
   auto paragraph = scratch.append_child((body_end->prefix + "p").c_str());
   fill_paragraph(paragraph, body_end->prefix, wanted);
   const std::string paragraph_xml = xml_text(paragraph);
+  if (end->empty_blocks > kQuickAddsBeforeRepacking) {
+    std::string text = package.read(part);
+    text.insert(end->plain_offset, paragraph_xml);
+    write_packed_with_boundary(package, part, text, end->plain_offset + paragraph_xml.size());
+    return true;
+  }
 
   Package::Deflated deflated;
   deflated.kept = packed->bytes.substr(0, end->packed_offset);
@@ -150,22 +180,7 @@ void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
     package.write(part, std::move(text));
     return;
   }
-  PackedText packed = deflate_with_boundary(text, body_end->at);
-  Package::Deflated deflated;
-  deflated.crc = crc_of(text);
-  deflated.plain_size = text.size();
-  deflated.field_id = kResumeFieldId;
-  ResumeRecord record;
-  record.packed_size = packed.bytes.size();
-  record.plain_size = text.size();
-  record.crc = deflated.crc;
-  record.packed_crc = crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset));
-  record.point = packed.resume;
-  record.boundary = packed.boundary;
-  record.empty_blocks = packed.empty_blocks;
-  deflated.field = encode_resume_record(record);
-  deflated.added = std::move(packed.bytes);
-  package.write_deflated(part, std::move(deflated));
+  write_packed_with_boundary(package, part, text, body_end->at);
 }
 
 }  // namespace
