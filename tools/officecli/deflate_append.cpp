@@ -20,13 +20,14 @@ constexpr int kMemoryLevel = 5;
 // it as well (measured: +15 bytes on a 1,000-paragraph export) and spare the
 // pages (faults are most of what a short-lived process costs) of full ones.
 constexpr int kAppendLevel = 6;
-constexpr int kAppendWindowBits = 13;
+constexpr int kAppendWindowBits = 12;
 constexpr int kAppendMemoryLevel = 4;
 static_assert(std::size_t{1} << kAppendWindowBits >= kWindowBytes, "the window holds the whole dictionary");
 // A resumed add unpacks the text from the resume point on in one piece: the
 // dictionary, the paragraphs added since the part was last packed whole and
 // the closing run. Longer than this, it walks the whole stream instead.
 constexpr std::size_t kLongestResumedStretch = 4 << 20;
+constexpr std::size_t kLargestOutputStretch = 64 * 1024;
 
 class Deflater {
  public:
@@ -47,8 +48,12 @@ class Deflater {
     stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream_.avail_in = static_cast<uInt>(text.size());
     for (;;) {
+      // Room for a stretch of output at a time: sized for the whole input,
+      // growing the string would fill (and the process fault in) as many
+      // bytes again as the input holds, where the packed text needs a
+      // fraction of that.
       const std::size_t used = out.size();
-      const std::size_t room = deflateBound(&stream_, stream_.avail_in) + 16;
+      const std::size_t room = std::min<std::size_t>(deflateBound(&stream_, stream_.avail_in) + 16, kLargestOutputStretch);
       out.resize(used + room);
       stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
       stream_.avail_out = static_cast<uInt>(room);

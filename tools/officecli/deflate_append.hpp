@@ -55,11 +55,12 @@ struct StreamEnd {
 
 // Plain text kept from before a boundary: what new text may refer back to,
 // and how far before it a whole packing puts its resume point. New paragraphs
-// find their matches in the last few paragraphs; an 8 KB dictionary packs
+// find their matches in the last few paragraphs; a 4 KB dictionary packs
 // them nearly as well as a full 32 KB window (measured on a 1,000-paragraph
-// export: +0.1% against 16 KB, which was +0.1% against 32 KB) at a fraction
-// of the memory touched and of the time spent unpacking and loading it.
-inline constexpr std::size_t kWindowBytes = 8 * 1024;
+// export: +0.15% against 8 KB, which was +0.1% against 16 KB, itself +0.1%
+// against 32 KB) at a fraction of the memory touched and of the time spent
+// unpacking it (every add unpacks it again) and loading it into the packer.
+inline constexpr std::size_t kWindowBytes = 4 * 1024;
 
 // Unpacks `packed` in a small rolling buffer and returns its last byte-aligned
 // boundary before the final block. Nothing when the stream is damaged, does not
