@@ -87,8 +87,9 @@ class Inflater {
 
 }  // namespace
 
-PackedText deflate_with_boundary(std::string_view text, std::size_t split) {
+PackedText deflate_with_boundary(std::string_view text, std::size_t split, std::string_view dictionary) {
   Deflater deflater(kLevel, MAX_WBITS, kMemoryLevel);
+  if (!dictionary.empty()) deflater.set_dictionary(dictionary);
   PackedText out;
   out.bytes.reserve(text.size() / 4 + 64);
   // The text right after the full flush is packed without what precedes it,
@@ -108,6 +109,42 @@ PackedText deflate_with_boundary(std::string_view text, std::size_t split) {
   // The sync flush's, and the full flush's when there is one.
   out.empty_blocks = out.resume.packed_offset > 0 ? 2 : 1;
   return out;
+}
+
+std::optional<std::string> unpack_dictionary_before(std::string_view packed, const StreamPoint& point) {
+  if (point.packed_offset > packed.size()) return std::nullopt;
+  Inflater inflater;
+  z_stream& stream = inflater.stream();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(point.packed_offset);
+  // buffer[0, fill) holds the last plain bytes; the dictionary is its end.
+  const std::size_t capacity = 2 * kLargestDictionary;
+  std::string buffer(capacity, '\0');
+  std::size_t fill = 0, total = 0;
+  std::uint32_t running = 0;
+  int status = Z_OK;
+  while (stream.avail_in > 0 && status == Z_OK) {
+    if (fill == capacity) {
+      std::memmove(buffer.data(), buffer.data() + capacity - kLargestDictionary, kLargestDictionary);
+      fill = kLargestDictionary;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.data() + fill);
+    stream.avail_out = static_cast<uInt>(capacity - fill);
+    status = inflate(&stream, Z_BLOCK);
+    const std::size_t produced = capacity - fill - stream.avail_out;
+    running = static_cast<std::uint32_t>(crc32(running, reinterpret_cast<const Bytef*>(buffer.data() + fill), static_cast<uInt>(produced)));
+    fill += produced;
+    total += produced;
+    if (total > point.plain_offset) return std::nullopt;
+  }
+  // All of it unpacked, ending on a block boundary (no final block before it).
+  const bool at_block_end = (stream.data_type & 128) != 0 && (stream.data_type & 64) == 0;
+  if (status != Z_OK || stream.avail_in != 0 || !at_block_end || total != point.plain_offset || running != point.crc_before)
+    return std::nullopt;
+  const std::size_t kept = std::min(fill, kLargestDictionary);
+  buffer.erase(0, fill - kept);
+  buffer.resize(kept);
+  return buffer;
 }
 
 std::optional<StreamEnd> find_stream_end(std::string_view packed, std::uint64_t plain_size, std::uint32_t crc,

@@ -34,8 +34,20 @@ struct PackedText {
 // Packs `text` (deflate level 1, no zlib header) so that the stream ends on
 // a byte-aligned block boundary after text[0, split) and packs the rest as
 // its final block. A full flush kWindowBytes before the boundary makes a
-// resume point, so that a later add need unpack only from there.
-PackedText deflate_with_boundary(std::string_view text, std::size_t split);
+// resume point, so that a later add need unpack only from there. With a
+// `dictionary` (the plain text right before `text`), the stream continues
+// packed bytes that unpack to it, cut at a resume point, and may refer back
+// into it.
+PackedText deflate_with_boundary(std::string_view text, std::size_t split, std::string_view dictionary = {});
+
+// The most of the text before a point that packing after it can refer back to.
+inline constexpr std::size_t kLargestDictionary = 32 * 1024;
+
+// The last kLargestDictionary bytes (all of them when there are fewer) of
+// the plain text that packed[0, point.packed_offset) unpacks to. Nothing when
+// those bytes are damaged or do not unpack exactly to point.plain_offset bytes
+// of checksum point.crc_before, cut at a block boundary.
+std::optional<std::string> unpack_dictionary_before(std::string_view packed, const StreamPoint& point);
 
 // What a walk through a packed part finds at its last byte-aligned boundary.
 struct StreamEnd {
@@ -44,6 +56,7 @@ struct StreamEnd {
   std::uint32_t crc_before = 0;   // CRC-32 of those plain bytes
   std::size_t empty_blocks = 0;   // from where unpacking started: one per flush to a boundary
   std::string_view window() const { return std::string_view(buffer.get() + window_at, tail_at - window_at); }
+  std::string_view unpacked() const { return std::string_view(buffer.get(), size); }
   std::string_view tail() const { return std::string_view(buffer.get() + tail_at, size - tail_at); }
 
   // The plain text unpacked last: up to kWindowBytes before the boundary

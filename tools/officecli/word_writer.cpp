@@ -23,9 +23,9 @@ constexpr std::string_view kWordNamespaces[] = {"http://schemas.openxmlformats.o
 constexpr std::size_t kLongestBodyEnd = 16 * 1024;
 // Each quick add costs the packed part a few bytes more than packing it whole
 // would (its own small block and a flush marker), and the next adds unpack
-// its text again; after this many the part is packed whole again, which
-// keeps a document of many short paragraphs close to its packed size at a
-// small share of the time.
+// its text again; after this many the part is packed again from its resume
+// point, which keeps a document of many short paragraphs close to its packed
+// size at a small share of the time.
 constexpr std::size_t kQuickAddsBeforeRepacking = 64;
 
 struct NewParagraph {
@@ -70,21 +70,35 @@ void fill_paragraph(pugi::xml_node paragraph, const std::string& w, const NewPar
   append_run_text(run, w, wanted.text);
 }
 
-// Writes `text` as the part, packed whole with its boundary at `split` and a
-// record of where a later add may resume unpacking.
-void write_packed_with_boundary(Package& package, const std::string& part, const std::string& text, std::size_t split) {
-  PackedText packed = deflate_with_boundary(text, split);
+// Writes the part as `kept`, the packed bytes of its stream up to a resume
+// point `from` (none: from the start), then `text`, the plain text from there
+// on, packed with its boundary at text[split] and referring back into
+// `dictionary`, the text right before `from`; with a record of where a later
+// add may resume unpacking.
+void write_packed_with_boundary(Package& package, const std::string& part, std::string_view kept,
+                                const StreamPoint& from, std::string_view dictionary, std::string_view text,
+                                std::size_t split) {
+  PackedText packed = deflate_with_boundary(text, split, dictionary);
+  const auto combined = [](uLong before, uLong after, std::size_t after_size) {
+    return static_cast<std::uint32_t>(crc32_combine(before, after, static_cast<z_off_t>(after_size)));
+  };
+  const auto after_from = [&](const StreamPoint& point) {
+    return StreamPoint{from.packed_offset + point.packed_offset, from.plain_offset + point.plain_offset,
+                       combined(from.crc_before, point.crc_before, point.plain_offset)};
+  };
   Package::Deflated deflated;
-  deflated.crc = crc_of(text);
-  deflated.plain_size = text.size();
+  deflated.kept = kept;
+  deflated.crc = combined(from.crc_before, crc_of(text), text.size());
+  deflated.plain_size = from.plain_offset + text.size();
   deflated.field_id = kResumeFieldId;
   ResumeRecord record;
-  record.packed_size = packed.bytes.size();
-  record.plain_size = text.size();
+  record.packed_size = kept.size() + packed.bytes.size();
+  record.plain_size = deflated.plain_size;
   record.crc = deflated.crc;
-  record.packed_crc = crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset));
-  record.point = packed.resume;
-  record.boundary = packed.boundary;
+  record.packed_crc = combined(crc_of(kept), crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset)),
+                               packed.boundary.packed_offset);
+  record.point = after_from(packed.resume);
+  record.boundary = after_from(packed.boundary);
   record.empty_blocks = packed.empty_blocks;
   deflated.field = encode_resume_record(record);
   deflated.added = std::move(packed.bytes);
@@ -109,6 +123,7 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
   if (record)
     end = resume_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd, record->point,
                             record->boundary, record->empty_blocks);
+  const bool resumed = end.has_value();
   if (!end) end = find_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd);
   if (!end) return false;
   const auto body_end = find_body_end(end->tail());
@@ -119,9 +134,24 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
   fill_paragraph(paragraph, body_end->prefix, wanted);
   const std::string paragraph_xml = xml_text(paragraph);
   if (end->empty_blocks > kQuickAddsBeforeRepacking) {
-    std::string text = package.read(part);
-    text.insert(end->plain_offset, paragraph_xml);
-    write_packed_with_boundary(package, part, text, end->plain_offset + paragraph_xml.size());
+    // Packed again from the resume point on, where the text is at hand: the
+    // bytes before it stay as they are, and only their last stretch is
+    // unpacked, for the new packing to refer back into as the whole packing
+    // did. A part without a resume point past its start is packed whole.
+    const std::size_t split = end->plain_offset + paragraph_xml.size() - (resumed ? record->point.plain_offset : 0);
+    const auto dictionary = resumed && record->point.packed_offset > 0 && split > kWindowBytes
+                                ? unpack_dictionary_before(packed->bytes, record->point)
+                                : std::nullopt;
+    if (dictionary) {
+      std::string text(end->unpacked());
+      text.insert(split - paragraph_xml.size(), paragraph_xml);
+      write_packed_with_boundary(package, part, packed->bytes.substr(0, record->point.packed_offset), record->point,
+                                 *dictionary, text, split);
+    } else {
+      std::string text = package.read(part);
+      text.insert(end->plain_offset, paragraph_xml);
+      write_packed_with_boundary(package, part, {}, {}, {}, text, end->plain_offset + paragraph_xml.size());
+    }
     return true;
   }
 
@@ -180,7 +210,7 @@ void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
     package.write(part, std::move(text));
     return;
   }
-  write_packed_with_boundary(package, part, text, body_end->at);
+  write_packed_with_boundary(package, part, {}, {}, {}, text, body_end->at);
 }
 
 }  // namespace

@@ -166,6 +166,78 @@ TEST(DeflateAppend, DeclinesAResumePointOrBoundaryThatDoesNotHold) {
   }
 }
 
+TEST(DeflateAppend, PacksAgainFromAResumePointReferringBackBeforeIt) {
+  std::string text;
+  for (int n = 0; text.size() < 100 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n * 7919 % 10007) + "</w:t></w:p>";
+  const std::string tail = "<w:sectPr/></w:body></w:document>";
+  const PackedText packed = deflate_with_boundary(text + tail, text.size());
+  const StreamPoint from = packed.resume;
+  ASSERT_GT(from.packed_offset, 0u);
+
+  const auto dictionary = unpack_dictionary_before(packed.bytes, from);
+  ASSERT_TRUE(dictionary);
+  EXPECT_TRUE(*dictionary == std::string_view(text).substr(from.plain_offset - kLargestDictionary, kLargestDictionary));
+
+  // The text from the point on, with a paragraph put in at the boundary.
+  const std::string insert = "<w:p><w:t>added</w:t></w:p>";
+  const std::string whole_text = text + insert + tail;
+  const std::string after = whole_text.substr(from.plain_offset);
+  const std::size_t split = text.size() + insert.size() - from.plain_offset;
+  const PackedText continued = deflate_with_boundary(after, split, *dictionary);
+  const std::string stream = packed.bytes.substr(0, from.packed_offset) + continued.bytes;
+  ASSERT_TRUE(inflate_whole(stream, whole_text.size()) == whole_text);
+  // It refers back into the dictionary, packing smaller than without it...
+  EXPECT_LT(continued.bytes.size(), deflate_with_boundary(after, split).bytes.size());
+  // ...and has a resume point of its own, from which it unpacks on its own.
+  ASSERT_GT(continued.resume.packed_offset, 0u);
+  EXPECT_EQ(continued.resume.plain_offset, split - kWindowBytes);
+  EXPECT_TRUE(inflate_whole(stream.substr(from.packed_offset + continued.resume.packed_offset),
+                            after.size() - continued.resume.plain_offset) == after.substr(continued.resume.plain_offset));
+  EXPECT_EQ(continued.boundary.plain_offset, split);
+  EXPECT_EQ(continued.boundary.crc_before, crc_of(std::string_view(after).substr(0, split)));
+}
+
+TEST(DeflateAppend, UnpacksADictionaryOnlyUpToABlockBoundaryThatHolds) {
+  std::string text;
+  for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
+  const std::string plain = text + "<w:sectPr/></w:body></w:document>";
+  const PackedText packed = deflate_with_boundary(plain, text.size());
+  const StreamPoint good = packed.resume;
+  const StreamPoint at = packed.boundary;
+  // The last kLargestDictionary bytes before a point, or all of them when
+  // there are fewer.
+  const auto before_point = unpack_dictionary_before(packed.bytes, good);
+  const auto before_boundary = unpack_dictionary_before(packed.bytes, at);
+  ASSERT_TRUE(before_point && before_boundary);
+  EXPECT_TRUE(*before_point == std::string_view(text).substr(good.plain_offset - kLargestDictionary, kLargestDictionary));
+  EXPECT_TRUE(*before_boundary == std::string_view(text).substr(text.size() - kLargestDictionary));
+  const std::string short_text = text.substr(0, 20 * 1024);
+  const PackedText short_packed = deflate_with_boundary(short_text + "<w:sectPr/></w:body></w:document>", short_text.size());
+  const auto all_before = unpack_dictionary_before(short_packed.bytes, short_packed.resume);
+  ASSERT_TRUE(all_before);
+  EXPECT_TRUE(*all_before == std::string_view(short_text).substr(0, short_text.size() - kWindowBytes));
+
+  struct Case {
+    const char* what;
+    StreamPoint point;
+  };
+  const Case cases[] = {
+      {"text before the point with another checksum", {good.packed_offset, good.plain_offset, good.crc_before ^ 1}},
+      {"point a byte later in the text", {good.packed_offset, good.plain_offset + 1, good.crc_before}},
+      {"point a byte earlier in the text", {good.packed_offset, good.plain_offset - 1, good.crc_before}},
+      {"point inside a block", {good.packed_offset - 1, good.plain_offset, good.crc_before}},
+      {"point past the stream", {packed.bytes.size() + 1, good.plain_offset, good.crc_before}},
+      {"point after the final block", {packed.bytes.size(), plain.size(), crc_of(plain)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(unpack_dictionary_before(packed.bytes, c.point));
+  }
+  std::string damaged = packed.bytes;
+  damaged[good.packed_offset / 2] ^= 0x55;
+  EXPECT_FALSE(unpack_dictionary_before(damaged, good));
+}
+
 std::string extra_field(std::uint16_t id, std::string_view data) {
   std::string field{static_cast<char>(id & 0xff), static_cast<char>(id >> 8), static_cast<char>(data.size() & 0xff),
                     static_cast<char>(data.size() >> 8)};

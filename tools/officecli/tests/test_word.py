@@ -230,6 +230,29 @@ class AppendsInPlace(unittest.TestCase):
         self.assertEqual(zlib.decompressobj(-15).decompress(packed[point:boundary]), plain[at:boundary_at])
         return at
 
+    def test_a_repacking_keeps_the_bytes_before_the_resume_point_as_they_were_packed(self):
+        path = folder / "repacked.docx"
+        run("create", path)
+        wanted, repacked_from_point = [], 0
+        for n in range(140):
+            text = f"Paragraph {n}: " + " ".join(f"word{n * k % 97}" for k in range(16))
+            before, record = stored_document(path), resume_record(path)
+            add_paragraph(path, "text=" + text)
+            wanted.append(text)
+            after = resume_record(path)
+            # A repacking starts counting flushes anew; one from a resume
+            # point past the start keeps the packed bytes before it.
+            if record and after["empty_blocks"] < record["empty_blocks"] and record["packed_offset"] > 0:
+                point = record["packed_offset"]
+                self.assertEqual(stored_document(path)[:point], before[:point])
+                self.assertGreater(after["plain_offset"], record["plain_offset"])
+                self.check_resume_record(path)
+                repacked_from_point += 1
+        self.assertGreater(repacked_from_point, 0)
+        self.assertEqual([p.text for p in docx.Document(path).paragraphs], wanted)
+        with zipfile.ZipFile(path) as archive:
+            self.assertIsNone(archive.testzip())
+
     def test_an_entry_another_program_rewrote_is_not_resumed_from_its_old_record(self):
         # A program that rewrites the main part but copies the entry's extra
         # fields as they were leaves a record that no longer matches the part.
