@@ -8,14 +8,13 @@
 
 namespace officecli {
 
-// Bytes that minizip reads an archive from (a mapped file, `view`) or writes
-// one into (`bytes`), so that a package is written in one atomic replace.
+// Bytes that minizip writes an archive into, so that a package is written in
+// one atomic replace.
 struct MemoryFile {
   std::string bytes;
-  std::string_view view;  // read from when set; otherwise `bytes` is
   std::size_t position = 0;
 
-  std::string_view contents() const { return view.data() ? view : std::string_view(bytes); }
+  std::string_view contents() const { return bytes; }
 };
 
 // minizip's file functions over `file`, which must outlive the archive handle.

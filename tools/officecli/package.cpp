@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 
+#include "memory_zip_io.hpp"
 #include "platform/file_io.hpp"
 #include "platform/os_error.hpp"
 #include "text_values.hpp"
@@ -33,6 +35,16 @@ std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
 // archives; they deserve a message of their own.
 bool is_compound_file(std::string_view bytes) { return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); }
 
+// The packing level a deflated entry's flags hint at, which the copy keeps.
+int level_hint(std::uint16_t flags) {
+  switch (flags & 0x06) {
+    case 0x06: return 1;
+    case 0x04: return 2;
+    case 0x02: return 9;
+    default: return 6;
+  }
+}
+
 zip_fileinfo entry_info_now() {
   zip_fileinfo info{};
   const std::time_t now = std::time(nullptr);
@@ -46,23 +58,6 @@ zip_fileinfo entry_info_now() {
 
 }  // namespace
 
-Package::Package(std::string path) : path_(std::move(path)), archive_(std::make_unique<MemoryFile>()) {}
-
-Package::Package(Package&& other) noexcept
-    : path_(std::move(other.path_)),
-      mapping_(std::move(other.mapping_)),
-      archive_(std::move(other.archive_)),
-      reader_(std::exchange(other.reader_, nullptr)),
-      entries_(std::move(other.entries_)),
-      written_(std::move(other.written_)),
-      deflated_(std::move(other.deflated_)),
-      added_(std::move(other.added_)),
-      unpacked_(other.unpacked_) {}
-
-Package::~Package() {
-  if (reader_) unzClose(reader_);
-}
-
 Package Package::empty(const std::string& path) { return Package(path); }
 
 Package Package::open(const std::string& path) {
@@ -75,32 +70,25 @@ Package Package::open(const std::string& path) {
     throw ToolError(in_quotes(path) + " is too large for an Office document (" + std::to_string(info.st_size) +
                     " bytes)");
   package.mapping_ = std::make_unique<MappedFile>(path);
-  package.archive_->view = package.mapping_->bytes();
-  if (is_compound_file(package.archive_->view))
+  package.archive_ = package.mapping_->bytes();
+  if (is_compound_file(package.archive_))
     throw ToolError(in_quotes(path) +
                     " is an encrypted or old-format (.doc, .xls, .ppt) Office file; only .docx, .xlsx and .pptx "
                     "packages can be read");
-  zlib_filefunc64_def functions = memory_file_functions(*package.archive_);
-  package.reader_ = unzOpen2_64(path.c_str(), &functions);
-  if (!package.reader_) throw ToolError(in_quotes(path) + " is not an Office document: it is not a zip package");
   package.index_entries();
   return package;
 }
 
 void Package::index_entries() {
-  unz_global_info64 global{};
-  if (unzGetGlobalInfo64(reader_, &global) != UNZ_OK || global.number_entry > kMaxEntries)
+  ZipDirectory directory = read_zip_directory(archive_, kMaxEntries);
+  if (directory.state == ZipDirectory::State::no_archive)
+    throw ToolError(in_quotes(path_) + " is not an Office document: it is not a zip package");
+  if (directory.state == ZipDirectory::State::damaged)
     throw ToolError(in_quotes(path_) + " is damaged: its zip directory cannot be read");
-  for (int status = unzGoToFirstFile(reader_); status == UNZ_OK; status = unzGoToNextFile(reader_)) {
-    Entry entry{};
-    char name[1024];
-    if (unzGetCurrentFileInfo64(reader_, &entry.info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzGetFilePos64(reader_, &entry.position) != UNZ_OK)
-      throw ToolError(in_quotes(path_) + " is damaged: its zip directory cannot be read");
-    entry.name = name;
+  entries_.reserve(directory.entries.size());
+  for (auto& entry : directory.entries)
     // A second entry of the same name is never read; the first one counts.
     if (!this->entry(entry.name)) entries_.push_back(std::move(entry));
-  }
 }
 
 const Package::Entry* Package::entry(const std::string& name) const {
@@ -127,24 +115,24 @@ std::string Package::read(const std::string& part) const {
 
   const Entry& e = *entry(*name);
   const auto damaged = [&] { return ToolError(in_quotes(path_) + " is damaged: its part " + in_quotes(*name) + " cannot be unpacked"); };
-  // minizip never unpacks more than the size the directory declares, so the
-  // declared size bounds the work; the checksum catches a size that lies low.
-  if (e.info.uncompressed_size > kMaxPartBytes || unpacked_ + e.info.uncompressed_size > kMaxUnpackedBytes)
+  // Nothing is unpacked past the size the directory declares, so that size
+  // bounds the work; the checksum catches a size that lies low.
+  if (e.uncompressed_size > kMaxPartBytes || unpacked_ + e.uncompressed_size > kMaxUnpackedBytes)
     throw ToolError(in_quotes(path_) + ": its part " + in_quotes(*name) + " would unpack to " +
-                    std::to_string(e.info.uncompressed_size) + " bytes, more than a document may hold (" +
+                    std::to_string(e.uncompressed_size) + " bytes, more than a document may hold (" +
                     std::to_string(kMaxPartBytes) + ")");
-  if (e.info.flag & 1) throw ToolError(in_quotes(path_) + ": its part " + in_quotes(*name) + " is encrypted");
+  if (e.flags & 1) throw ToolError(in_quotes(path_) + ": its part " + in_quotes(*name) + " is encrypted");
   // Unpacked straight from the mapped archive in one call, into a buffer one
   // byte longer than declared: a stream that runs on past the declared size,
   // ends short of it or unpacks to another checksum is damaged.
-  const auto stored = stored_data(e);
+  const auto stored = stored_entry_data(archive_, e);
   if (!stored) throw damaged();
-  const std::size_t size = static_cast<std::size_t>(e.info.uncompressed_size);
+  const std::size_t size = static_cast<std::size_t>(e.uncompressed_size);
   std::string bytes;
-  if (e.info.compression_method == 0) {
+  if (e.method == 0) {
     if (stored->size() != size) throw damaged();
     bytes.assign(*stored);
-  } else if (e.info.compression_method == Z_DEFLATED) {
+  } else if (e.method == Z_DEFLATED) {
     bytes.resize(size + 1);
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw ToolError("out of memory");
@@ -160,7 +148,7 @@ std::string Package::read(const std::string& part) const {
   } else {
     throw damaged();
   }
-  if (crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())) != e.info.crc)
+  if (crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())) != e.crc)
     throw damaged();
   unpacked_ += bytes.size();
   return bytes;
@@ -170,7 +158,7 @@ std::size_t Package::size(const std::string& part) const {
   const auto name = find(part);
   if (!name) return 0;
   if (auto written = written_.find(*name); written != written_.end()) return written->second.size();
-  return static_cast<std::size_t>(entry(*name)->info.uncompressed_size);
+  return static_cast<std::size_t>(entry(*name)->uncompressed_size);
 }
 
 void Package::write(const std::string& part, std::string bytes) {
@@ -181,32 +169,15 @@ void Package::write(const std::string& part, std::string bytes) {
   written_[name] = std::move(bytes);
 }
 
-std::optional<std::string_view> Package::stored_data(const Entry& e) const {
-  unz64_file_pos position = e.position;
-  int method = 0, level = 0;
-  if (unzGoToFilePos64(reader_, &position) != UNZ_OK || unzOpenCurrentFile2(reader_, &method, &level, 1) != UNZ_OK)
-    return std::nullopt;
-  const ZPOS64_T at = unzGetCurrentFileZStreamPos64(reader_);
-  unzCloseCurrentFile(reader_);
-  const std::string_view archive = archive_->contents();
-  if (at > archive.size() || e.info.compressed_size > archive.size() - at) return std::nullopt;
-  return archive.substr(at, e.info.compressed_size);
-}
-
 std::optional<Package::Packed> Package::packed(const std::string& part) const {
   const auto name = find(part);
   if (!name || written_.count(*name) || deflated_.count(*name)) return std::nullopt;
   const Entry& e = *entry(*name);
-  if (e.info.compression_method != Z_DEFLATED || (e.info.flag & 1) || e.info.uncompressed_size > kMaxPartBytes)
+  if (e.method != Z_DEFLATED || (e.flags & 1) || e.uncompressed_size > kMaxPartBytes)
     return std::nullopt;
-  const auto stored = stored_data(e);
+  const auto stored = stored_entry_data(archive_, e);
   if (!stored) return std::nullopt;
-  std::string extra(e.info.size_file_extra, '\0');
-  if (!extra.empty() &&
-      unzGetCurrentFileInfo64(reader_, nullptr, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()), nullptr, 0) !=
-          UNZ_OK)
-    return std::nullopt;
-  return Packed{*stored, static_cast<std::uint32_t>(e.info.crc), e.info.uncompressed_size, std::move(extra)};
+  return Packed{*stored, e.crc, e.uncompressed_size, std::string(e.extra)};
 }
 
 void Package::write_deflated(const std::string& part, Deflated deflated) {
@@ -225,7 +196,7 @@ bool Package::save_in_place() const {
   const auto& [name, part] = *deflated_.begin();
   const std::uint64_t packed_size = part.kept.size() + part.added.size();
   const auto spliced =
-      splice_entry(archive_->contents(), name, {packed_size, part.crc, part.plain_size, part.field_id, part.field});
+      splice_entry(archive_, name, {packed_size, part.crc, part.plain_size, part.field_id, part.field});
   if (!spliced) return false;
   const std::string_view pieces[] = {spliced->before, spliced->local_header, part.kept, part.added, spliced->after,
                                      spliced->directory};
@@ -236,7 +207,7 @@ bool Package::save_in_place() const {
 
 void Package::save_rebuilt() const {
   MemoryFile output;
-  std::size_t expected = archive_->contents().size() + 4096;
+  std::size_t expected = archive_.size() + 4096;
   for (const auto& [name, bytes] : written_) expected += bytes.size() / 4;
   for (const auto& [name, part] : deflated_) expected += part.added.size();
   output.bytes.reserve(expected);
@@ -272,9 +243,9 @@ void Package::save_rebuilt() const {
 
   for (const auto& e : entries_) {
     zip_fileinfo info{};
-    info.dosDate = e.info.dosDate;
-    info.internal_fa = e.info.internal_fa;
-    info.external_fa = e.info.external_fa;
+    info.dosDate = e.dos_date;
+    info.internal_fa = e.internal_attributes;
+    info.external_fa = e.external_attributes;
     if (auto written = written_.find(e.name); written != written_.end()) {
       store_new(e.name, written->second, info);
       continue;
@@ -284,28 +255,15 @@ void Package::save_rebuilt() const {
       continue;
     }
     // Untouched parts are copied as they are stored: no unpacking, no packing.
-    unz64_file_pos position = e.position;
-    int method = 0, level = 0;
-    if (unzGoToFilePos64(reader_, &position) != UNZ_OK ||
-        unzOpenCurrentFile2(reader_, &method, &level, 1) != UNZ_OK)
+    const auto stored = stored_entry_data(archive_, e);
+    const int large = e.uncompressed_size >= 0xffffffffu || e.compressed_size >= 0xffffffffu;
+    const int level = level_hint(e.flags);
+    if (!stored ||
+        zipOpenNewFileInZip2_64(writer, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method, level, 1,
+                                large) != ZIP_OK ||
+        zipWriteInFileInZip(writer, stored->data(), static_cast<unsigned>(stored->size())) != ZIP_OK ||
+        zipCloseFileInZipRaw64(writer, e.uncompressed_size, e.crc) != ZIP_OK)
       throw failed(e.name);
-    const int large = e.info.uncompressed_size >= 0xffffffffu || e.info.compressed_size >= 0xffffffffu;
-    if (zipOpenNewFileInZip2_64(writer, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
-                                large) != ZIP_OK) {
-      unzCloseCurrentFile(reader_);
-      throw failed(e.name);
-    }
-    char buffer[1 << 16];
-    for (;;) {
-      const int got = unzReadCurrentFile(reader_, buffer, sizeof buffer);
-      if (got < 0 || (got > 0 && zipWriteInFileInZip(writer, buffer, static_cast<unsigned>(got)) != ZIP_OK)) {
-        unzCloseCurrentFile(reader_);
-        throw failed(e.name);
-      }
-      if (got == 0) break;
-    }
-    unzCloseCurrentFile(reader_);
-    if (zipCloseFileInZipRaw64(writer, e.info.uncompressed_size, e.info.crc) != ZIP_OK) throw failed(e.name);
   }
   for (const auto& name : added_) store_new(name, written_.at(name), entry_info_now());
   if (zipClose(writer, nullptr) != ZIP_OK) throw ToolError("Cannot write " + in_quotes(path_) + ": the zip writer failed");

@@ -5,12 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <unzip.h>
-
 #include "mapped_file.hpp"
-#include "memory_zip_io.hpp"
+#include "zip_directory.hpp"
 
 namespace officecli {
 
@@ -25,9 +24,9 @@ class Package {
   // A package with no parts yet, to be saved at `path`.
   static Package empty(const std::string& path);
 
-  Package(Package&&) noexcept;
+  Package(Package&&) noexcept = default;
   Package& operator=(Package&&) = delete;
-  ~Package();
+  ~Package() = default;
 
   const std::string& path() const { return path_; }
 
@@ -79,23 +78,16 @@ class Package {
   void save() const;
 
  private:
-  struct Entry {
-    std::string name;
-    unz64_file_pos position;
-    unz_file_info64 info;
-  };
-  explicit Package(std::string path);
+  using Entry = DirectoryEntry;
+  explicit Package(std::string path) : path_(std::move(path)) {}
   void index_entries();
   const Entry* entry(const std::string& name) const;
-  // The entry's data as stored in the archive; nothing when it lies outside.
-  std::optional<std::string_view> stored_data(const Entry& e) const;
   bool save_in_place() const;
   void save_rebuilt() const;
 
   std::string path_;
   std::unique_ptr<MappedFile> mapping_;
-  std::unique_ptr<MemoryFile> archive_;
-  unzFile reader_ = nullptr;
+  std::string_view archive_;  // the mapped file; empty for a new package
   std::vector<Entry> entries_;
   std::map<std::string, std::string> written_;
   std::map<std::string, Deflated> deflated_;
