@@ -5,7 +5,8 @@ import { useSettingsStore } from '../../../stores/settingsStore';
 import { useAppServices } from '../../AppServicesContext';
 import { JUMP_SELECTION_MS } from '../lineJump';
 import { zoomStyle } from '../zoomStyle';
-import { BlockDocument } from './blockDocument';
+import { BlockDocument, blockGroups } from './blockDocument';
+import { layOutAround } from './groupLayout';
 import { clearJumpMarks, jumpRichToLine, selectShownLine } from './richLineJump';
 import { createRichSurface } from './richSurface';
 import { selectionOffsets } from './textOffsets';
@@ -122,6 +123,10 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
       }
     };
     const onSelectionChange = () => {
+      const selection = root.ownerDocument.getSelection();
+      if (selection && selection.rangeCount > 0 && root.contains(selection.anchorNode)) {
+        layOutAround(blockGroups(root), selection.getRangeAt(0));
+      }
       if (!hasFocus()) return;
       if (movedByTyping) {
         movedByTyping = false;

@@ -2,6 +2,7 @@ import type { MarkdownIt } from 'markdown-it';
 import { nodesToMarkdown } from '../../../services/markdown/htmlToMarkdown';
 import { sanitizeRenderedHtml } from '../../../services/markdown/sanitize';
 import { splitIntoBlocks, type SourceBlock } from '../../../services/markdown/sourceBlocks';
+import { sizeGroups } from './groupLayout';
 
 const WHOLE_MARKS = 'sup.footnote-ref, span[data-latex]';
 
@@ -23,6 +24,11 @@ export const BLOCKS_PER_GROUP = 256;
 /** Whether `node` is one of the elements of `root` that hold the blocks (a copy made by splitting one counts too). */
 export function isBlockGroup(root: Node, node: Node | null): node is HTMLElement {
   return node instanceof HTMLDivElement && node.parentNode === root && node.classList.contains(BLOCK_GROUP_CLASS);
+}
+
+/** The elements of `root` that hold the blocks, in order. */
+export function blockGroups(root: HTMLElement): HTMLElement[] {
+  return [...root.children].filter((node): node is HTMLElement => isBlockGroup(root, node));
 }
 
 interface Group {
@@ -88,6 +94,7 @@ export class BlockDocument {
       }
     });
     this.root.replaceChildren(fragment);
+    sizeGroups(this.root, blockGroups(this.root));
     this.observer.observe(this.root, { childList: true, subtree: true, characterData: true });
   }
 

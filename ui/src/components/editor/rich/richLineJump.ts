@@ -3,6 +3,8 @@
 import { extractOutline } from '../../../services/markdown/outline';
 import type { ScrollRequest } from '../../../stores/editorStore';
 import { jumpOffset } from '../lineJump';
+import { blockGroups } from './blockDocument';
+import { laidOutText } from './groupLayout';
 import { selectOffsets } from './textOffsets';
 
 const TAG = '[WysiwygEditor]';
@@ -24,7 +26,7 @@ export function clearJumpMarks(root: HTMLElement): void {
 
 /** Selects the `line`-th line (1-based) of the view's laid-out text, found in its text by its place among equal lines. */
 export function selectShownLine(root: HTMLElement, line: number): boolean {
-  const lines = (root.innerText ?? root.textContent ?? '').split('\n');
+  const lines = laidOutText(root, blockGroups(root)).split('\n');
   const wanted = lines[line - 1];
   if (wanted === undefined || wanted === '') return false;
   const text = root.textContent ?? '';

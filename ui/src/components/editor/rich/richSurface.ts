@@ -364,8 +364,10 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
     showFindMatch(index, query, options) {
       const at = findMatches(root.textContent ?? '', query, options)[index];
       if (at === undefined) return;
-      selectOffsets(root, { start: at, end: at + query.length });
-      const range = rangeAt(root, { start: at, end: at });
+      const end = at + query.length;
+      selectOffsets(root, { start: at, end });
+      // The match's last character: its start may be the end of the text before it, outside its block.
+      const range = rangeAt(root, { start: end, end });
       (range.startContainer.parentElement ?? root).scrollIntoView({ block: 'center' });
     },
   };
