@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { startProgram, screenshot, workFolder } from '../support/program.mjs';
-import { chord, clickButton, exists, waitFor } from '../support/page.mjs';
+import { invoke, startProgram, screenshot, workFolder } from '../support/program.mjs';
+import { chord, clickButton, exists, text, waitFor } from '../support/page.mjs';
 
 let folder;
 before(() => {
@@ -322,4 +322,87 @@ test('the groups that hold the blocks change nothing of the look', async () => {
   );
   assert.ok(groups > 1, 'the document spans several groups');
   assert.deepEqual(grouped, flat);
+});
+
+test('moving, selecting and finding through the groups the view does not lay out', async (t) => {
+  // Three groups: the page shows the first; the others are skipped until the caret or the screen comes near.
+  const paragraphs = Array.from({ length: 600 }, (_, at) => (at === 594 ? '## Far heading' : `Paragraph ${at + 1}.`));
+  const original = `Opening.\n\n${paragraphs.join('\n\n')}\n\nClosing.\n`;
+  const { driver, path } = await openInRichView('skipped.md', original);
+  let expected = original;
+  const savedAs = async (text) => {
+    await driver.sleep(400);
+    await save(driver);
+    await waitFor(driver, async () => !(await modified(driver)), 'the document was not saved');
+    assert.equal(readFileSync(path, 'utf8'), text);
+  };
+  const caretText = () => driver.executeScript('const s = getSelection(); return [s.anchorNode?.textContent, s.anchorOffset];');
+  const inPane = (script) =>
+    driver.executeScript(
+      `const pane = document.querySelector('.wysiwyg-view').getBoundingClientRect();
+       const box = (() => { ${script} })().getBoundingClientRect();
+       return box.height > 0 && box.top >= pane.top && box.bottom <= pane.bottom;`,
+    );
+  const [lastOfFirst, firstOfSecond] = await driver.executeScript(
+    'const [first, second] = document.querySelector(arguments[0]).children; return [first.lastElementChild.textContent, second.firstElementChild.textContent];',
+    EDITOR,
+  );
+
+  await t.test('the arrow keys carry the caret from one group into the next', async () => {
+    await caretAtEndOf(driver, 'p', lastOfFirst);
+    await typeKeys(driver, Key.ARROW_DOWN);
+    assert.equal((await caretText())[0], firstOfSecond);
+    await caretAtEndOf(driver, 'p', lastOfFirst);
+    await typeKeys(driver, Key.ARROW_RIGHT, 'Q');
+    expected = expected.replace(firstOfSecond, `Q${firstOfSecond}`);
+    await savedAs(expected);
+  });
+
+  await t.test('Ctrl+End and Ctrl+Home reach the ends of the document', async () => {
+    await chord(driver, Key.CONTROL, Key.END);
+    await typeKeys(driver, 'E');
+    await chord(driver, Key.CONTROL, Key.HOME);
+    await typeKeys(driver, 'H');
+    expected = `H${expected.replace('Closing.', 'Closing.E')}`;
+    await savedAs(expected);
+  });
+
+  await t.test('a line jump to a heading off the screen highlights it in view', async () => {
+    await chord(driver, Key.CONTROL, Key.HOME);
+    await clickButton(driver, '📋大纲');
+    await driver.findElement(By.xpath("//*[contains(@class,'outline-item')][normalize-space(.)='Far heading']")).click();
+    await waitFor(driver, () => inPane(`return document.querySelector('${EDITOR} h2.search-highlight');`), 'the heading was not brought into view');
+  });
+
+  await t.test('find selects a match far down and brings it into view', async () => {
+    await driver.executeScript('document.querySelector(arguments[0]).focus();', EDITOR);
+    await chord(driver, Key.CONTROL, Key.HOME);
+    await chord(driver, Key.CONTROL, 'f');
+    await waitFor(driver, () => exists(driver, '.find-panel input[placeholder="查找"]'), 'no find panel');
+    await driver.executeScript(
+      `const field = document.querySelector('.find-panel input[placeholder="查找"]');
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, 'Paragraph 598.');
+       field.dispatchEvent(new Event('input', { bubbles: true }));`,
+    );
+    await waitFor(driver, async () => (await text(driver, '[data-testid="find-count"]')) === '1 / 1', 'no match');
+    await waitFor(
+      driver,
+      async () => (await driver.executeScript('return getSelection().toString();')).endsWith('Paragraph 598.'),
+      'the match was not selected',
+    );
+    await waitFor(driver, () => inPane('return getSelection().getRangeAt(0);'), 'the match was not brought into view');
+    await chord(driver, Key.ESCAPE);
+  });
+
+  await t.test('a selection over a group off the screen is cut whole, its text on the clipboard', async () => {
+    await selectBetween(driver, 'Paragraph 100.', 5, 'Paragraph 590.', 9);
+    await chord(driver, Key.CONTROL, 'x');
+    const head = expected.indexOf('Paragraph 100.') + 5;
+    const tail = expected.indexOf('Paragraph 590.') + 9;
+    await waitFor(driver, async () => (await invoke(driver, 'shell:clipboard_read')).startsWith('raph 100.'), 'nothing was cut');
+    const cut = (await invoke(driver, 'shell:clipboard_read')).split(/\s+/).join(' ');
+    assert.equal(cut, expected.slice(head, tail).split(/\s+/).join(' '));
+    expected = `${expected.slice(0, head)}${expected.slice(tail)}`;
+    await savedAs(expected);
+  });
 });
