@@ -325,7 +325,7 @@ test('the groups that hold the blocks change nothing of the look', async () => {
 });
 
 test('moving, selecting and finding through the groups the view does not lay out', async (t) => {
-  // Three groups: the page shows the first; the others are skipped until the caret or the screen comes near.
+  // Many groups: the page shows the first few; the others are skipped until the caret or the screen comes near.
   const paragraphs = Array.from({ length: 600 }, (_, at) => (at === 594 ? '## Far heading' : `Paragraph ${at + 1}.`));
   const original = `Opening.\n\n${paragraphs.join('\n\n')}\n\nClosing.\n`;
   const { driver, path } = await openInRichView('skipped.md', original);

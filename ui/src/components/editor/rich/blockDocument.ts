@@ -17,9 +17,12 @@ export const BLOCK_GROUP_CLASS = 'rich-blocks';
  * editable element at a cost that grows with the number of its children;
  * blocks held in groups keep that number small. On a 5,000-block document
  * 64 and 256 blocks per group measured alike (the command about four times
- * cheaper than with no groups) and 16 no better.
+ * cheaper than with no groups) and 16 no better. Since groups off the screen
+ * are skipped (groupLayout.ts), a key lays out only the groups near the
+ * caret: with 64 blocks each, a typed key painted about 4 ms sooner than
+ * with 256.
  */
-export const BLOCKS_PER_GROUP = 256;
+export const BLOCKS_PER_GROUP = 64;
 
 /** Whether `node` is one of the elements of `root` that hold the blocks (a copy made by splitting one counts too). */
 export function isBlockGroup(root: Node, node: Node | null): node is HTMLElement {
