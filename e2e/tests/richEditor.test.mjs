@@ -310,18 +310,28 @@ test('the groups that hold the blocks change nothing of the look', async () => {
   ];
   const text = `${Array.from({ length: 600 }, (_, at) => kinds[at % kinds.length](at)).join('\n\n')}\n`;
   const { driver } = await openInRichView('look.md', text);
-  const [grouped, flat, groups] = await driver.executeScript(
+  // Where each block stands, in its group and with all blocks in one flow, at the region's width and at a narrower one.
+  const places = `const editor = document.querySelector(arguments[0]);
+    const blocks = [...editor.children].flatMap((group) => [...group.children]);
+    return blocks.map((block) => { const box = block.getBoundingClientRect(); return [box.top, box.height]; });`;
+  const groups = await driver.executeScript('return document.querySelector(arguments[0]).children.length;', EDITOR);
+  assert.ok(groups > 1, 'the document spans several groups');
+  const grouped = await driver.executeScript(places, EDITOR);
+  await driver.executeScript("document.querySelector(arguments[0]).style.maxWidth = '10rem';", EDITOR);
+  await driver.executeAsyncScript('const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(done));');
+  const narrowGrouped = await driver.executeScript(places, EDITOR);
+  const [narrowFlat, flat] = await driver.executeScript(
     `const editor = document.querySelector(arguments[0]);
-     const groups = editor.children.length;
-     const blocks = [...editor.children].flatMap((group) => [...group.children]);
-     const places = () => blocks.map((block) => { const box = block.getBoundingClientRect(); return [box.top, box.height]; });
-     const grouped = places();
-     editor.replaceChildren(...blocks);
-     return [grouped, places(), groups];`,
+     editor.replaceChildren(...[...editor.children].flatMap((group) => [...group.children]));
+     const places = () => [...editor.children].map((block) => { const box = block.getBoundingClientRect(); return [box.top, box.height]; });
+     const narrow = places();
+     editor.style.maxWidth = '';
+     return [narrow, places()];`,
     EDITOR,
   );
-  assert.ok(groups > 1, 'the document spans several groups');
+  assert.notDeepEqual(narrowFlat, flat, 'the narrower region lays its blocks out otherwise');
   assert.deepEqual(grouped, flat);
+  assert.deepEqual(narrowGrouped, narrowFlat);
 });
 
 test('moving, selecting and finding through the groups the view does not lay out', async (t) => {

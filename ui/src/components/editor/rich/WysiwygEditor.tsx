@@ -141,6 +141,17 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
       if (selectionTimer !== undefined) trackSelection();
       commands.typing.flush();
     };
+    // Groups off the screen keep the height they had at the width they were measured at.
+    let width = root.clientWidth;
+    const resized =
+      typeof ResizeObserver === 'undefined'
+        ? null
+        : new ResizeObserver(() => {
+            if (root.clientWidth === width) return;
+            width = root.clientWidth;
+            blocks.measureGroups();
+          });
+    resized?.observe(root);
     root.addEventListener('input', onInput);
     root.addEventListener('keydown', onKeyDown);
     root.addEventListener('blur', onBlur);
@@ -149,6 +160,7 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
 
     return () => {
       clearTimeout(selectionTimer);
+      resized?.disconnect();
       commands.typing.flush();
       root.removeEventListener('input', onInput);
       root.removeEventListener('keydown', onKeyDown);
@@ -159,6 +171,14 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
       blocksRef.current = null;
     };
   }, [commands, id]);
+
+  // Another font changes the height of every group, also of those the web view skips.
+  const measuredFont = useRef('');
+  useEffect(() => {
+    const font = `${fontFamily}|${fontSize}|${lineHeight}`;
+    if (measuredFont.current !== '' && measuredFont.current !== font) blocksRef.current?.measureGroups();
+    measuredFont.current = font;
+  }, [fontFamily, fontSize, lineHeight]);
 
   // A line jump asked for by another panel.
   useEffect(() => {

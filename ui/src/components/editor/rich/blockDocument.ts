@@ -97,8 +97,13 @@ export class BlockDocument {
       }
     });
     this.root.replaceChildren(fragment);
-    sizeGroups(this.root, blockGroups(this.root));
+    this.measureGroups();
     this.observer.observe(this.root, { childList: true, subtree: true, characterData: true });
+  }
+
+  /** Measures the groups again, for a new width or font: those off the screen keep the height they were measured at. */
+  measureGroups(): void {
+    sizeGroups(this.root, blockGroups(this.root));
   }
 
   /** Marks the block holding `node` as edited (for changes that are no mutations, like a ticked check box). */

@@ -29,11 +29,17 @@ function outerMargin(element: Element, side: Side): number {
 
 /**
  * Measures the groups of `root` as they stand in one flow, then lets the
- * web view skip those off the screen. A group contained apart no longer
+ * web view skip those off the screen. Measured again, the groups are first
+ * all laid out anew, as after a change of the width or the font. A group contained apart no longer
  * shares the margins at its edges with its neighbours: a negative margin
  * takes back what they shared, so every block stays where it stood.
  */
 export function sizeGroups(root: HTMLElement, groups: HTMLElement[]): void {
+  groups.forEach((group) => {
+    group.classList.remove(SIZED_CLASS);
+    group.style.removeProperty('margin-top');
+    group.style.removeProperty('contain-intrinsic-size');
+  });
   if (root.getClientRects().length === 0) return;
   const measured = groups.map((group) => {
     const first = group.firstElementChild;
