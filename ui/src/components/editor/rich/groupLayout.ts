@@ -29,10 +29,11 @@ function outerMargin(element: Element, side: Side): number {
 
 /**
  * Measures the groups of `root` as they stand in one flow, then lets the
- * web view skip those off the screen. Measured again, the groups are first
- * all laid out anew, as after a change of the width or the font. A group contained apart no longer
+ * web view skip those off the screen. A group contained apart no longer
  * shares the margins at its edges with its neighbours: a negative margin
  * takes back what they shared, so every block stays where it stood.
+ * Measured again (a new width or font), the groups are first all laid out
+ * anew. A region not laid out at all (hidden) is left unskipped.
  */
 export function sizeGroups(root: HTMLElement, groups: HTMLElement[]): void {
   groups.forEach((group) => {
