@@ -334,6 +334,27 @@ test('the groups that hold the blocks change nothing of the look', async () => {
   assert.deepEqual(narrowGrouped, narrowFlat);
 });
 
+test('an image that loads in a group off the screen moves the blocks after it as without groups', async () => {
+  writeFileSync(join(folder, 'tall.svg'), '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="900"><rect width="40" height="900"/></svg>');
+  const paragraphs = Array.from({ length: 300 }, (_, at) => (at === 200 ? '![tall](tall.svg)' : `Paragraph ${at + 1}.`));
+  const { driver } = await openInRichView('image.md', `${paragraphs.join('\n\n')}\n`);
+  await waitFor(
+    driver,
+    () => driver.executeScript('const image = document.querySelector(arguments[0] + " img"); return !!image && image.complete && image.naturalHeight > 0;', EDITOR),
+    'the image did not load',
+  );
+  await driver.executeAsyncScript('const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(done));');
+  const [grouped, flat] = await driver.executeScript(
+    `const editor = document.querySelector(arguments[0]);
+     const last = editor.lastElementChild.lastElementChild;
+     const grouped = last.getBoundingClientRect().top;
+     editor.replaceChildren(...[...editor.children].flatMap((group) => [...group.children]));
+     return [grouped, last.getBoundingClientRect().top];`,
+    EDITOR,
+  );
+  assert.equal(grouped, flat);
+});
+
 test('moving, selecting and finding through the groups the view does not lay out', async (t) => {
   // Many groups: the page shows the first few; the others are skipped until the caret or the screen comes near.
   const paragraphs = Array.from({ length: 600 }, (_, at) => (at === 594 ? '## Far heading' : `Paragraph ${at + 1}.`));

@@ -152,6 +152,9 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
             blocks.measureGroups();
           });
     resized?.observe(root);
+    // An image takes its height when it loads, also in a group the web view skips.
+    const onLoad = (event: Event) => blocks.measureGroupOf(event.target as Node);
+    root.addEventListener('load', onLoad, true);
     root.addEventListener('input', onInput);
     root.addEventListener('keydown', onKeyDown);
     root.addEventListener('blur', onBlur);
@@ -161,6 +164,7 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
     return () => {
       clearTimeout(selectionTimer);
       resized?.disconnect();
+      root.removeEventListener('load', onLoad, true);
       commands.typing.flush();
       root.removeEventListener('input', onInput);
       root.removeEventListener('keydown', onKeyDown);

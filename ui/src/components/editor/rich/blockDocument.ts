@@ -2,7 +2,7 @@ import type { MarkdownIt } from 'markdown-it';
 import { nodesToMarkdown } from '../../../services/markdown/htmlToMarkdown';
 import { sanitizeRenderedHtml } from '../../../services/markdown/sanitize';
 import { splitIntoBlocks, type SourceBlock } from '../../../services/markdown/sourceBlocks';
-import { sizeGroups } from './groupLayout';
+import { measureGroup, sizeGroups } from './groupLayout';
 
 const WHOLE_MARKS = 'sup.footnote-ref, span[data-latex]';
 
@@ -104,6 +104,12 @@ export class BlockDocument {
   /** Measures the groups again, for a new width or font: those off the screen keep the height they were measured at. */
   measureGroups(): void {
     sizeGroups(this.root, blockGroups(this.root));
+  }
+
+  /** Measures again the group holding `node`, whose height changed without an edit (an image loaded). */
+  measureGroupOf(node: Node): void {
+    const group = this.topLevel(node)?.parentNode;
+    if (group && isBlockGroup(this.root, group)) measureGroup(group);
   }
 
   /** Marks the block holding `node` as edited (for changes that are no mutations, like a ticked check box). */

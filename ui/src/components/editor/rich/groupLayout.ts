@@ -61,6 +61,16 @@ export function sizeGroups(root: HTMLElement, groups: HTMLElement[]): void {
   });
 }
 
+/** Measures one skipped group again, laid out for the reading: an image in it loaded after it was measured. */
+export function measureGroup(group: HTMLElement): void {
+  if (!group.classList.contains(SIZED_CLASS)) return;
+  const skipped = !group.classList.contains(NEAR_CLASS);
+  if (skipped) group.classList.add(NEAR_CLASS);
+  const { height } = group.getBoundingClientRect();
+  if (skipped) group.classList.remove(NEAR_CLASS);
+  group.style.setProperty('contain-intrinsic-size', `auto ${height}px`);
+}
+
 /**
  * Keeps the groups from the one before `range` to the one after it laid
  * out, and only those: the web view's editing neither reaches into nor
