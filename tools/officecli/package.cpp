@@ -161,6 +161,12 @@ std::size_t Package::size(const std::string& part) const {
   return static_cast<std::size_t>(entry(*name)->uncompressed_size);
 }
 
+const DirectoryEntry* Package::stored_entry(const std::string& part) const {
+  const auto name = find(part);
+  if (!name || written_.count(*name) || deflated_.count(*name)) return nullptr;
+  return entry(*name);
+}
+
 void Package::write(const std::string& part, std::string bytes) {
   const auto existing = find(part);
   const std::string name = existing ? *existing : part;

@@ -41,6 +41,10 @@ class Package {
   // The unpacked size of a part as stored (0 when it is missing).
   std::size_t size(const std::string& part) const;
 
+  // The entry of a part as the archive stores it; nothing when the part is
+  // missing or written in this run.
+  const DirectoryEntry* stored_entry(const std::string& part) const;
+
   // Replaces a part or adds a new one.
   void write(const std::string& part, std::string bytes);
 

@@ -24,6 +24,10 @@ struct ResumeRecord {
   StreamPoint point;
   StreamPoint boundary;
   std::uint64_t empty_blocks = 0;
+  // The package's relationships (_rels/.rels) as stored when the record was
+  // written: while they are stored the same, this part is the main part still.
+  std::uint32_t relationships_crc = 0;
+  std::uint64_t relationships_size = 0;
 };
 
 // The id of the extra field that holds the record.
@@ -34,7 +38,11 @@ inline constexpr std::uint16_t kResumeFieldId = 0x7069;
 std::string encode_resume_record(const ResumeRecord& record);
 
 // The record kept in `extra_fields` (an entry's extra fields in the zip
-// directory) when it matches the part as stored: `packed`, unpacking to
+// directory), checked against its own checksum only; nothing when there is
+// none or it is damaged.
+std::optional<ResumeRecord> stored_resume_record(std::string_view extra_fields);
+
+// The record kept in `extra_fields` when it matches the part as stored: `packed`, unpacking to
 // `plain_size` bytes with checksum `crc`. Nothing when there is none, it is
 // damaged or it does not match.
 std::optional<ResumeRecord> matching_resume_record(std::string_view extra_fields, std::string_view packed,

@@ -28,6 +28,9 @@ constexpr std::size_t kLongestBodyEnd = 16 * 1024;
 // size at a small share of the time.
 constexpr std::size_t kQuickAddsBeforeRepacking = 64;
 
+constexpr const char* kUsualMainPart = "word/document.xml";
+constexpr const char* kPackageRelationships = "_rels/.rels";
+
 struct NewParagraph {
   std::string text;  // XML-safe, line breaks and tabs as characters
   bool bold = false;
@@ -70,6 +73,30 @@ void fill_paragraph(pugi::xml_node paragraph, const std::string& w, const NewPar
   append_run_text(run, w, wanted.text);
 }
 
+// Notes in the record the package's relationships as stored, so that a
+// later add may take the part for the main part while they stay the same.
+void note_relationships(const Package& package, ResumeRecord& record) {
+  if (const auto* relationships = package.stored_entry(kPackageRelationships)) {
+    record.relationships_crc = relationships->crc;
+    record.relationships_size = relationships->uncompressed_size;
+  }
+}
+
+// The main part, found without unpacking and parsing the package's
+// relationships when the usual part keeps a record written while they were
+// stored as they are now.
+std::string word_main_part(const Package& package) {
+  const auto* part = package.stored_entry(kUsualMainPart);
+  const auto* relationships = package.stored_entry(kPackageRelationships);
+  if (part && relationships) {
+    const auto record = stored_resume_record(part->extra);
+    if (record && record->relationships_crc == relationships->crc &&
+        record->relationships_size == relationships->uncompressed_size)
+      return part->name;
+  }
+  return main_part(package, kUsualMainPart);
+}
+
 // Writes the part as `kept`, the packed bytes of its stream up to a resume
 // point `from` (none: from the start), then `text`, the plain text from there
 // on, packed with its boundary at text[split] and referring back into
@@ -100,6 +127,7 @@ void write_packed_with_boundary(Package& package, const std::string& part, std::
   record.point = after_from(packed.resume);
   record.boundary = after_from(packed.boundary);
   record.empty_blocks = packed.empty_blocks;
+  note_relationships(package, record);
   deflated.field = encode_resume_record(record);
   deflated.added = std::move(packed.bytes);
   package.write_deflated(part, std::move(deflated));
@@ -178,6 +206,7 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
                    static_cast<std::uint32_t>(
                        crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())))};
   next.empty_blocks = end->empty_blocks + 1;
+  note_relationships(package, next);
   deflated.field_id = kResumeFieldId;
   deflated.field = encode_resume_record(next);
   deflated.added = std::move(added.bytes);
@@ -224,7 +253,7 @@ void add_to_word(Package& package, const std::string& parent, const Request& req
   wanted.bold = props.find("bold") && boolean_value("bold", *props.find("bold"));
   wanted.italic = props.find("italic") && boolean_value("italic", *props.find("italic"));
 
-  if (append_to_packed_body(package, main_part(package, "word/document.xml"), wanted)) return;
+  if (append_to_packed_body(package, word_main_part(package), wanted)) return;
   append_to_parsed_body(package, wanted);
 }
 

@@ -275,7 +275,7 @@ TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
   const PackedText packed = deflate_with_boundary(plain, text.size());
   const ResumeRecord record{packed.bytes.size(), plain.size(), crc_of(plain),
                             crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset)),
-                            packed.resume, packed.boundary, packed.empty_blocks};
+                            packed.resume, packed.boundary, packed.empty_blocks, 0x89abcdef, 1234};
   const std::string data = encode_resume_record(record);
   const std::string field = extra_field(kResumeFieldId, data);
   ASSERT_GT(record.point.packed_offset, 0u);
@@ -291,26 +291,29 @@ TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
     std::uint64_t size;
     std::uint32_t crc;
     bool used;
+    bool read;  // the record itself whole, whether or not it matches
   };
   const Case cases[] = {
-      {"as written", field, packed.bytes, plain.size(), crc_of(plain), true},
-      {"among other fields", extra_field(0x5455, "12345") + field + extra_field(1, ""), packed.bytes, plain.size(), crc_of(plain), true},
-      {"no record", extra_field(0x5455, "12345"), packed.bytes, plain.size(), crc_of(plain), false},
-      {"fields not well formed", field + "\x01", packed.bytes, plain.size(), crc_of(plain), false},
-      {"the record damaged", damaged_record, packed.bytes, plain.size(), crc_of(plain), false},
-      {"the record cut short", extra_field(kResumeFieldId, data.substr(0, data.size() - 1)), packed.bytes, plain.size(), crc_of(plain), false},
-      {"another version", extra_field(kResumeFieldId, "\x01" + data.substr(1)), packed.bytes, plain.size(), crc_of(plain), false},
-      {"another packed size", field, packed.bytes + "x", plain.size(), crc_of(plain), false},
-      {"another plain size", field, packed.bytes, plain.size() + 1, crc_of(plain), false},
-      {"another checksum", field, packed.bytes, plain.size(), crc_of(plain) ^ 1, false},
-      {"packed bytes before the boundary changed", field, changed_before_boundary, plain.size(), crc_of(plain), false},
+      {"as written", field, packed.bytes, plain.size(), crc_of(plain), true, true},
+      {"among other fields", extra_field(0x5455, "12345") + field + extra_field(1, ""), packed.bytes, plain.size(), crc_of(plain), true, true},
+      {"no record", extra_field(0x5455, "12345"), packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"fields not well formed", field + "\x01", packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"the record damaged", damaged_record, packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"the record cut short", extra_field(kResumeFieldId, data.substr(0, data.size() - 1)), packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"another version", extra_field(kResumeFieldId, "\x01" + data.substr(1)), packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"another packed size", field, packed.bytes + "x", plain.size(), crc_of(plain), false, true},
+      {"another plain size", field, packed.bytes, plain.size() + 1, crc_of(plain), false, true},
+      {"another checksum", field, packed.bytes, plain.size(), crc_of(plain) ^ 1, false, true},
+      {"packed bytes before the boundary changed", field, changed_before_boundary, plain.size(), crc_of(plain), false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto found = matching_resume_record(c.fields, c.packed, c.size, c.crc);
     ASSERT_EQ(found.has_value(), c.used);
-    if (!found) continue;
-    EXPECT_EQ(encode_resume_record(*found), data);
+    if (found) EXPECT_EQ(encode_resume_record(*found), data);
+    const auto read = stored_resume_record(c.fields);
+    ASSERT_EQ(read.has_value(), c.read);
+    if (read) EXPECT_EQ(encode_resume_record(*read), data);
   }
 }
 

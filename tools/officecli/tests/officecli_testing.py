@@ -47,10 +47,11 @@ def write_package(path, members, compression=zipfile.ZIP_DEFLATED):
             archive.writestr(name, data)
 
 
-def write_packed_package(path, members, packed):
+def write_packed_package(path, members, packed, directory_extras=None):
     """A package whose `packed` members ({name: (raw deflate bytes, plain
     bytes)}) are stored exactly as given, the others deflated by zipfile:
-    the way to hand the tool a stream of a chosen shape."""
+    the way to hand the tool a stream of a chosen shape. `directory_extras`
+    ({name: bytes}) gives members extra fields in the zip directory."""
     write_package(path, members)
     with zipfile.ZipFile(path) as archive:
         kept = [(info, archive.read(info)) for info in archive.infolist()]
@@ -60,10 +61,11 @@ def write_packed_package(path, members, packed):
         stream, plain = packed.get(info.filename, (None, data))
         if stream is None:
             stream = raw_deflate(data)
-        fields = struct.pack("<HHHHHIIIHH", 20, 0, 8, 0, 0x21, zlib.crc32(plain), len(stream), len(plain),
-                             len(name), 0)
-        directory += b"PK\x01\x02" + struct.pack("<H", 20) + fields + struct.pack("<HHHII", 0, 0, 0, 0, len(entries)) + name
-        entries += b"PK\x03\x04" + fields + name + stream
+        extra = (directory_extras or {}).get(info.filename, b"")
+        fields = struct.pack("<HHHHHIIIH", 20, 0, 8, 0, 0x21, zlib.crc32(plain), len(stream), len(plain), len(name))
+        directory += (b"PK\x01\x02" + struct.pack("<H", 20) + fields + struct.pack("<H", len(extra)) +
+                      struct.pack("<HHHII", 0, 0, 0, 0, len(entries)) + name + extra)
+        entries += b"PK\x03\x04" + fields + struct.pack("<H", 0) + name + stream
     end = b"PK\x05\x06" + struct.pack("<HHHHIIH", 0, 0, len(kept), len(kept), len(directory), len(entries), 0)
     with open(path, "wb") as f:
         f.write(bytes(entries + directory + end))
@@ -81,7 +83,8 @@ def raw_deflate(*pieces):
 
 RESUME_FIELD = 0x7069
 RESUME_VALUES = ("packed_size", "plain_size", "crc", "packed_crc", "packed_offset", "plain_offset", "crc_before",
-                 "boundary_packed_offset", "boundary_plain_offset", "boundary_crc_before", "empty_blocks")
+                 "boundary_packed_offset", "boundary_plain_offset", "boundary_crc_before", "empty_blocks",
+                 "relationships_crc", "relationships_size")
 
 
 def resume_record(path, name="word/document.xml"):
@@ -92,15 +95,15 @@ def resume_record(path, name="word/document.xml"):
 
 def resume_record_in(extra):
     """The resume record in a directory entry's extra fields, as a dict (None
-    when there is none): version 2, eleven little-endian 32-bit values and a
-    CRC-32 of what precedes them."""
+    when there is none): version 3, thirteen little-endian 32-bit values and
+    a CRC-32 of what precedes them."""
     at = 0
     while at + 4 <= len(extra):
         field, size = struct.unpack_from("<HH", extra, at)
         if field == RESUME_FIELD:
             data = extra[at + 4:at + 4 + size]
-            version, *values, check = struct.unpack("<B11II", data)
-            if version != 2 or check != zlib.crc32(data[:-4]):
+            version, *values, check = struct.unpack("<B13II", data)
+            if version != 3 or check != zlib.crc32(data[:-4]):
                 raise ValueError("damaged resume record")
             return dict(zip(RESUME_VALUES, values))
         at += 4 + size

@@ -228,30 +228,36 @@ class AppendsInPlace(unittest.TestCase):
         self.assertTrue(plain[boundary_at:].startswith(b"<w:sectPr"))
         self.assertEqual(record["boundary_crc_before"], zlib.crc32(plain[:boundary_at]))
         self.assertEqual(zlib.decompressobj(-15).decompress(packed[point:boundary]), plain[at:boundary_at])
+        with zipfile.ZipFile(path) as archive:
+            relationships = archive.getinfo("_rels/.rels")
+        self.assertEqual((record["relationships_crc"], record["relationships_size"]),
+                         (relationships.CRC, relationships.file_size))
         return at
 
-    def test_a_repacking_keeps_the_bytes_before_the_resume_point_as_they_were_packed(self):
-        path = folder / "repacked.docx"
+    def test_a_record_points_to_the_main_part_only_while_the_package_relationships_stay(self):
+        path = folder / "moved-main.docx"
         run("create", path)
-        wanted, repacked_from_point = [], 0
-        for n in range(140):
-            text = f"Paragraph {n}: " + " ".join(f"word{n * k % 97}" for k in range(16))
-            before, record = stored_document(path), resume_record(path)
-            add_paragraph(path, "text=" + text)
-            wanted.append(text)
-            after = resume_record(path)
-            # A repacking starts counting flushes anew; one from a resume
-            # point past the start keeps the packed bytes before it.
-            if record and after["empty_blocks"] < record["empty_blocks"] and record["packed_offset"] > 0:
-                point = record["packed_offset"]
-                self.assertEqual(stored_document(path)[:point], before[:point])
-                self.assertGreater(after["plain_offset"], record["plain_offset"])
-                self.check_resume_record(path)
-                repacked_from_point += 1
-        self.assertGreater(repacked_from_point, 0)
-        self.assertEqual([p.text for p in docx.Document(path).paragraphs], wanted)
+        for n in range(3):
+            add_paragraph(path, f"text=Paragraph {n}")
+        # Another program makes a copy of the part the main part, leaving the
+        # old one stored as it was, record and all.
         with zipfile.ZipFile(path) as archive:
-            self.assertIsNone(archive.testzip())
+            members = {info.filename: archive.read(info) for info in archive.infolist()}
+            record_field = archive.getinfo("word/document.xml").extra
+        old_part = stored_document(path)
+        relationships = members["_rels/.rels"].replace(b'Target="word/document.xml"', b'Target="word/main.xml"')
+        self.assertNotEqual(relationships, members["_rels/.rels"])
+        members["_rels/.rels"] = relationships
+        members["[Content_Types].xml"] = members["[Content_Types].xml"].replace(b"/word/document.xml", b"/word/main.xml")
+        members["word/main.xml"] = members["word/document.xml"]
+        write_packed_package(path, members, {"word/document.xml": (old_part, members["word/document.xml"])},
+                             {"word/document.xml": record_field})
+        self.assertIsNotNone(resume_record(path))
+
+        add_paragraph(path, "text=Added to the new main part")
+        texts = [e["text"] for e in view(path)["elements"] if "text" in e]
+        self.assertEqual(texts, ["Paragraph 0", "Paragraph 1", "Paragraph 2", "Added to the new main part"])
+        self.assertEqual(stored_document(path), old_part)
 
     def test_an_entry_another_program_rewrote_is_not_resumed_from_its_old_record(self):
         # A program that rewrites the main part but copies the entry's extra
