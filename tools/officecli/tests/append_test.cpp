@@ -123,11 +123,25 @@ TEST(DeflateAppend, ResumesFromAFullFlushAsFromTheStart) {
   ASSERT_EQ(inflate_whole(packed.bytes, text.size() + tail.size()), text + tail);
 }
 
-TEST(DeflateAppend, DeclinesAResumePointOrBoundaryThatDoesNotHold) {
+// A main part of 40 KB of short paragraphs (`text`) and its closing run
+// (`plain` holds both), packed with its boundary before the run.
+struct PackedBody {
   std::string text;
-  for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
-  const std::string plain = text + "<w:sectPr/></w:body></w:document>";
-  const PackedText packed = deflate_with_boundary(plain, text.size());
+  std::string plain;
+  PackedText packed;
+};
+
+PackedBody packed_body() {
+  PackedBody body;
+  for (int n = 0; body.text.size() < 40 * 1024; ++n)
+    body.text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
+  body.plain = body.text + "<w:sectPr/></w:body></w:document>";
+  body.packed = deflate_with_boundary(body.plain, body.text.size());
+  return body;
+}
+
+TEST(DeflateAppend, DeclinesAResumePointOrBoundaryThatDoesNotHold) {
+  const auto [text, plain, packed] = packed_body();
   const StreamPoint good = packed.resume;
   const StreamPoint at = packed.boundary;
   ASSERT_TRUE(resume_stream_end(packed.bytes, plain.size(), crc_of(plain), 1024, good, at, 2));
@@ -198,10 +212,7 @@ TEST(DeflateAppend, PacksAgainFromAResumePointReferringBackBeforeIt) {
 }
 
 TEST(DeflateAppend, UnpacksADictionaryOnlyUpToABlockBoundaryThatHolds) {
-  std::string text;
-  for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
-  const std::string plain = text + "<w:sectPr/></w:body></w:document>";
-  const PackedText packed = deflate_with_boundary(plain, text.size());
+  const auto [text, plain, packed] = packed_body();
   const StreamPoint good = packed.resume;
   const StreamPoint at = packed.boundary;
   // The last kLargestDictionary bytes before a point, or all of them when
@@ -269,10 +280,7 @@ TEST(ZipExtra, ReplacesOneFieldAndKeepsTheOthers) {
 }
 
 TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
-  std::string text;
-  for (int n = 0; text.size() < 40 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n) + "</w:t></w:p>";
-  const std::string plain = text + "<w:sectPr/></w:body></w:document>";
-  const PackedText packed = deflate_with_boundary(plain, text.size());
+  const auto [text, plain, packed] = packed_body();
   const ResumeRecord record{packed.bytes.size(), plain.size(), crc_of(plain),
                             crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset)),
                             packed.resume, packed.boundary, packed.empty_blocks, 0x89abcdef, 1234};
