@@ -7,12 +7,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "platform/file_descriptor.hpp"
@@ -43,21 +42,15 @@ std::size_t longest_name(const fs::path& folder) {
   return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
-// Ten characters that another writer is unlikely to pick. They come
-// straight from the kernel: one call, where seeding a generator costs a
-// short-lived process (officecli saves once per run) far more than that. Where
-// the kernel has no such call, the clock and a count differ enough: the file
-// is created exclusively and another name is tried when one is taken.
+// Ten characters that another writer is unlikely to pick, straight from
+// the kernel: one call, where seeding a generator costs a short-lived
+// process (officecli saves once per run) far more than that. Only when the
+// kernel cannot answer yet (early at start-up) is a generator seeded.
 std::array<unsigned char, 10> random_characters() {
   std::array<unsigned char, 10> bytes{};
   if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) == static_cast<ssize_t>(bytes.size())) return bytes;
-  static std::atomic<std::uint64_t> count{0};
-  std::uint64_t mix = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                      (static_cast<std::uint64_t>(::getpid()) << 32) ^ count.fetch_add(0x9E3779B97F4A7C15u);
-  for (auto& byte : bytes) {
-    mix = mix * 6364136223846793005u + 1442695040888963407u;
-    byte = static_cast<unsigned char>(mix >> 56);
-  }
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  for (auto& byte : bytes) byte = static_cast<unsigned char>(random());
   return bytes;
 }
 
