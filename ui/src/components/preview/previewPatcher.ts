@@ -100,7 +100,9 @@ export function createPreviewPatcher(container: HTMLElement, { piecesPerGroup = 
   /** Replaces `removed` pieces from `start` on by `inserted`, in the holding element of the first piece replaced (or of a neighbour). */
   function replaceSome(start: number, removed: number, inserted: Node[][]): void {
     const target = holders[start] ?? holders[start - 1];
-    const following = pieces.slice(start + removed).find((nodes) => nodes.length > 0)?.[0] ?? null;
+    // The first node after the replaced pieces, looked for without copying the rest of the list on every key.
+    let following: Node | null = null;
+    for (let index = start + removed; index < pieces.length && !following; index += 1) following = pieces[index][0] ?? null;
     const emptied = holders.slice(start, start + removed);
     for (let index = start; index < start + removed; index += 1) {
       pieces[index].forEach((node) => node.parentNode?.removeChild(node));
