@@ -15,14 +15,15 @@ namespace {
 // the same document is rewritten once per element.
 constexpr int kLevel = 1;
 constexpr int kMemoryLevel = 5;
-// The new text of an append is a paragraph or so; it refers back only to the
-// dictionary of kWindowBytes, so a window and a hash table sized to that pack
-// it as well (measured: +15 bytes on a 1,000-paragraph export) and spare the
-// pages (faults are most of what a short-lived process costs) of full ones.
+// The new text of an append is a paragraph or so, and a closing run a few
+// hundred bytes; they refer back only to a dictionary of
+// kQuickDictionaryBytes, so a window and a hash table sized to that pack them
+// as well and spare the pages (faults are most of what a short-lived process
+// costs) of full ones.
 constexpr int kAppendLevel = 6;
 constexpr int kAppendWindowBits = 12;
 constexpr int kAppendMemoryLevel = 4;
-static_assert(std::size_t{1} << kAppendWindowBits >= kWindowBytes, "the window holds the whole dictionary");
+static_assert(std::size_t{1} << kAppendWindowBits >= 2 * kQuickDictionaryBytes, "the window holds the whole dictionary");
 // A resumed add unpacks the text from the resume point on in one piece: the
 // dictionary, the paragraphs added since the part was last packed whole and
 // the closing run. Longer than this, it walks the whole stream instead.
@@ -105,7 +106,7 @@ PackedText deflate_with_boundary(std::string_view text, std::size_t split, std::
   deflater.pack(text.substr(out.resume.plain_offset, split - out.resume.plain_offset), Z_SYNC_FLUSH, out.bytes);
   out.boundary = {out.bytes.size(), split,
                   static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(split)))};
-  deflater.pack(text.substr(split), Z_FINISH, out.bytes);
+  out.bytes += deflate_alone(text.substr(split));
   // The sync flush's, and the full flush's when there is one.
   out.empty_blocks = out.resume.packed_offset > 0 ? 2 : 1;
   return out;
@@ -251,14 +252,30 @@ std::optional<StreamEnd> resume_stream_end(std::string_view packed, std::uint64_
   return end;
 }
 
-Continuation deflate_continuation(const StreamEnd& end, std::string_view insert) {
+std::string quick_dictionary(std::string_view before, std::string_view added) {
+  if (added.size() >= kQuickDictionaryBytes) return std::string(added.substr(added.size() - kQuickDictionaryBytes));
+  const std::size_t from_before = std::min(before.size(), kQuickDictionaryBytes - added.size());
+  std::string out;
+  out.reserve(from_before + added.size());
+  out.append(before.substr(before.size() - from_before));
+  out.append(added);
+  return out;
+}
+
+std::string deflate_after(std::string_view dictionary, std::string_view insert) {
   Deflater deflater(kAppendLevel, kAppendWindowBits, kAppendMemoryLevel);
-  deflater.set_dictionary(end.window());
-  Continuation out;
-  out.bytes.reserve(insert.size() + end.tail().size() + 64);
-  deflater.pack(insert, Z_SYNC_FLUSH, out.bytes);
-  out.boundary = out.bytes.size();
-  deflater.pack(end.tail(), Z_FINISH, out.bytes);
+  deflater.set_dictionary(dictionary.substr(dictionary.size() - std::min(dictionary.size(), kQuickDictionaryBytes)));
+  std::string out;
+  out.reserve(insert.size() + 64);
+  deflater.pack(insert, Z_SYNC_FLUSH, out);
+  return out;
+}
+
+std::string deflate_alone(std::string_view text) {
+  Deflater deflater(kAppendLevel, kAppendWindowBits, kAppendMemoryLevel);
+  std::string out;
+  out.reserve(text.size() + 64);
+  deflater.pack(text, Z_FINISH, out);
   return out;
 }
 

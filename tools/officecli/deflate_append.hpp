@@ -27,17 +27,18 @@ struct StreamPoint {
 struct PackedText {
   std::string bytes;
   StreamPoint resume;
-  StreamPoint boundary;           // the last one, before the final block
+  StreamPoint boundary;           // the last one, before the closing run
   std::size_t empty_blocks = 0;   // as find_stream_end counts them
 };
 
 // Packs `text` (deflate level 1, no zlib header) so that the stream ends on
-// a byte-aligned block boundary after text[0, split) and packs the rest as
-// its final block. A full flush kWindowBytes before the boundary makes a
-// resume point, so that a later add need unpack only from there. With a
-// `dictionary` (the plain text right before `text`), the stream continues
-// packed bytes that unpack to it, cut at a resume point, and may refer back
-// into it.
+// a byte-aligned block boundary after text[0, split), followed by the rest
+// packed on its own as the final block: nothing in it refers back, so its
+// packed bytes stay valid after any other text. A full flush kWindowBytes
+// before the boundary makes a resume point, so that a later packing need
+// unpack only from there. With a `dictionary` (the plain text right before
+// `text`), the stream continues packed bytes that unpack to it, cut at a
+// resume point, and may refer back into it.
 PackedText deflate_with_boundary(std::string_view text, std::size_t split, std::string_view dictionary = {});
 
 // The most of the text before a point that packing after it can refer back to.
@@ -66,13 +67,10 @@ struct StreamEnd {
   std::size_t size = 0, window_at = 0, tail_at = 0;
 };
 
-// Plain text kept from before a boundary: what new text may refer back to,
-// and how far before it a whole packing puts its resume point. New paragraphs
-// find their matches in the last few paragraphs; a 4 KB dictionary packs
-// them nearly as well as a full 32 KB window (measured on a 1,000-paragraph
-// export: +0.15% against 8 KB, which was +0.1% against 16 KB, itself +0.1%
-// against 32 KB) at a fraction of the memory touched and of the time spent
-// unpacking it (every add unpacks it again) and loading it into the packer.
+// How far before a boundary a whole packing puts its resume point, and how
+// much of the plain text before a boundary a walk keeps: a packing again
+// from the resume point unpacks at least this much, and no more than the
+// paragraphs added since.
 inline constexpr std::size_t kWindowBytes = 4 * 1024;
 
 // Unpacks `packed` in a small rolling buffer and returns its last byte-aligned
@@ -93,14 +91,23 @@ std::optional<StreamEnd> resume_stream_end(std::string_view packed, std::uint64_
                                            std::size_t longest_tail, const StreamPoint& from, const StreamPoint& boundary,
                                            std::size_t empty_blocks);
 
-struct Continuation {
-  std::string bytes;
-  std::size_t boundary = 0;  // packed bytes before its own last boundary
-};
+// The plain text a quick add packs its new text against, kept with the part
+// so that no add has to unpack it: the end of the last paragraph or so. New
+// paragraphs find most of their matches there (measured on a 1,000-paragraph
+// export: 70 packed bytes a paragraph against 63 with 4 KB, 82 with 512).
+inline constexpr std::size_t kQuickDictionaryBytes = 1024;
 
-// The packed bytes that follow a stream cut at `end`'s boundary so that it
-// unpacks to the text before the boundary, then `insert`, then `end.tail`,
-// with a boundary again between `insert` and the tail.
-Continuation deflate_continuation(const StreamEnd& end, std::string_view insert);
+// The last kQuickDictionaryBytes (all when there are fewer) of `before`
+// followed by `added`.
+std::string quick_dictionary(std::string_view before, std::string_view added);
+
+// `insert` packed as blocks that continue a stream cut at a byte-aligned
+// boundary after `dictionary` (the plain text right before it), ending on
+// such a boundary again.
+std::string deflate_after(std::string_view dictionary, std::string_view insert);
+
+// `text` packed as the final block of a stream, referring back to nothing
+// before it: it can follow any stream cut at a byte-aligned boundary.
+std::string deflate_alone(std::string_view text);
 
 }  // namespace officecli

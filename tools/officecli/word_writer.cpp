@@ -21,9 +21,9 @@ constexpr std::string_view kWordNamespaces[] = {"http://schemas.openxmlformats.o
 // Section properties run to a few hundred bytes; anything much longer after
 // the last boundary is not a closing run this tool wrote.
 constexpr std::size_t kLongestBodyEnd = 16 * 1024;
-// Each quick add costs the packed part a few bytes more than packing it whole
-// would (its own small block and a flush marker), and the next adds unpack
-// its text again; after this many the part is packed again from its resume
+// Each quick add costs the packed part some bytes more than packing it whole
+// would (its own small block, packed against the last kilobyte only, and a
+// flush marker); after this many the part is packed again from its resume
 // point, which keeps a document of many short paragraphs close to its packed
 // size at a small share of the time.
 constexpr std::size_t kQuickAddsBeforeRepacking = 64;
@@ -97,18 +97,26 @@ std::string word_main_part(const Package& package) {
   return main_part(package, kUsualMainPart);
 }
 
+std::uint32_t combined(std::uint32_t before, std::uint32_t after, std::size_t after_size) {
+  return static_cast<std::uint32_t>(crc32_combine(before, after, static_cast<z_off_t>(after_size)));
+}
+
+std::string paragraph_xml(const std::string& prefix, const NewParagraph& wanted) {
+  pugi::xml_document scratch;
+  auto paragraph = scratch.append_child((prefix + "p").c_str());
+  fill_paragraph(paragraph, prefix, wanted);
+  return xml_text(paragraph);
+}
+
 // Writes the part as `kept`, the packed bytes of its stream up to a resume
 // point `from` (none: from the start), then `text`, the plain text from there
 // on, packed with its boundary at text[split] and referring back into
 // `dictionary`, the text right before `from`; with a record of where a later
-// add may resume unpacking.
+// add may go on.
 void write_packed_with_boundary(Package& package, const std::string& part, std::string_view kept,
                                 const StreamPoint& from, std::string_view dictionary, std::string_view text,
-                                std::size_t split) {
+                                std::size_t split, const std::string& prefix) {
   PackedText packed = deflate_with_boundary(text, split, dictionary);
-  const auto combined = [](uLong before, uLong after, std::size_t after_size) {
-    return static_cast<std::uint32_t>(crc32_combine(before, after, static_cast<z_off_t>(after_size)));
-  };
   const auto after_from = [&](const StreamPoint& point) {
     return StreamPoint{from.packed_offset + point.packed_offset, from.plain_offset + point.plain_offset,
                        combined(from.crc_before, point.crc_before, point.plain_offset)};
@@ -122,31 +130,90 @@ void write_packed_with_boundary(Package& package, const std::string& part, std::
   record.packed_size = kept.size() + packed.bytes.size();
   record.plain_size = deflated.plain_size;
   record.crc = deflated.crc;
-  record.packed_crc = combined(crc_of(kept), crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset)),
-                               packed.boundary.packed_offset);
+  record.packed_hash = packed_hash(kept, packed.bytes);
   record.point = after_from(packed.resume);
   record.boundary = after_from(packed.boundary);
   record.empty_blocks = packed.empty_blocks;
+  record.tail_crc = crc_of(text.substr(split));
+  record.prefix = prefix;
+  record.window = quick_dictionary(dictionary, text.substr(0, split));
   note_relationships(package, record);
   deflated.field = encode_resume_record(record);
   deflated.added = std::move(packed.bytes);
   package.write_deflated(part, std::move(deflated));
 }
 
-// The quick way, for a main part this tool wrote last: its packed stream has a
-// byte-aligned boundary right before the body's closing run, so the paragraph
-// is packed after the bytes kept up to there, followed by the closing run
-// again, and nothing else is unpacked into the document or parsed. After
-// many quick adds the part is packed whole again, the paragraph put in at
-// the boundary: a part in this form needs no parsing for that either. False
-// when the part is not in that form (another producer's, or changed since).
+// A main part cut at the byte-aligned boundary before its closing run, with
+// what a quick add needs to go on from there.
+struct CutBody {
+  std::string_view kept;    // the packed bytes before the boundary
+  StreamPoint boundary;
+  StreamPoint resume;       // where a packing again may start
+  std::size_t empty_blocks = 0;
+  std::string_view window;  // the plain text right before the boundary
+  std::string_view packed_tail;  // the closing run, packed on its own
+  std::uint32_t tail_crc = 0;
+  std::size_t tail_size = 0;
+  std::string prefix;
+};
+
+// The quick way: the paragraph is packed against the window after the
+// bytes kept up to the boundary, and the closing run follows as it was
+// packed; nothing is unpacked or parsed.
+void append_at_boundary(Package& package, const std::string& part, const CutBody& body, const NewParagraph& wanted) {
+  const std::string xml = paragraph_xml(body.prefix, wanted);
+  std::string added = deflate_after(body.window, xml);
+  const std::size_t boundary = added.size();
+  added += body.packed_tail;
+
+  ResumeRecord next;
+  next.boundary = {body.kept.size() + boundary, body.boundary.plain_offset + xml.size(),
+                   combined(body.boundary.crc_before, crc_of(xml), xml.size())};
+  next.packed_size = body.kept.size() + added.size();
+  next.plain_size = next.boundary.plain_offset + body.tail_size;
+  next.crc = combined(next.boundary.crc_before, body.tail_crc, body.tail_size);
+  next.packed_hash = packed_hash(body.kept, added);
+  next.point = body.resume;
+  next.empty_blocks = body.empty_blocks + 1;
+  next.tail_crc = body.tail_crc;
+  next.prefix = body.prefix;
+  next.window = quick_dictionary(body.window, xml);
+  note_relationships(package, next);
+
+  Package::Deflated deflated;
+  deflated.kept = body.kept;
+  deflated.crc = next.crc;
+  deflated.plain_size = next.plain_size;
+  deflated.field_id = kResumeFieldId;
+  deflated.field = encode_resume_record(next);
+  deflated.added = std::move(added);
+  package.write_deflated(part, std::move(deflated));
+}
+
+// Adds the paragraph to a main part this tool packed with a byte-aligned
+// boundary right before the body's closing run. A part whose record still
+// matches takes the quick way; so does one without such a record once its
+// stream is walked and found in that form (its closing run packed again on
+// its own). After many quick adds the part is packed again from its resume
+// point, the paragraph put in at the boundary: a part in this form needs no
+// parsing for that either. False when the part is not in that form (another
+// producer's, or changed since).
 bool append_to_packed_body(Package& package, const std::string& part, const NewParagraph& wanted) {
   const auto packed = package.packed(part);
   if (!packed) return false;
-  // The record this tool kept with the part, when it still matches the part,
-  // tells where to start unpacking and where the boundary is; without one
-  // the whole stream is walked.
   const auto record = matching_resume_record(packed->directory_extra, packed->bytes, packed->plain_size, packed->crc);
+  if (record && record->empty_blocks <= kQuickAddsBeforeRepacking) {
+    const std::size_t cut = record->boundary.packed_offset;
+    append_at_boundary(package, part,
+                       CutBody{packed->bytes.substr(0, cut), record->boundary, record->point, record->empty_blocks,
+                               record->window, packed->bytes.substr(cut), record->tail_crc,
+                               packed->plain_size - record->boundary.plain_offset, record->prefix},
+                       wanted);
+    return true;
+  }
+
+  // Without a record that matches, the whole stream is walked; with one, due
+  // for packing again, the stretch from its resume point is unpacked.
   std::optional<StreamEnd> end;
   if (record)
     end = resume_stream_end(packed->bytes, packed->plain_size, packed->crc, kLongestBodyEnd, record->point,
@@ -157,60 +224,35 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
   const auto body_end = find_body_end(end->tail());
   if (!body_end || body_end->at != 0) return false;
 
-  pugi::xml_document scratch;
-  auto paragraph = scratch.append_child((body_end->prefix + "p").c_str());
-  fill_paragraph(paragraph, body_end->prefix, wanted);
-  const std::string paragraph_xml = xml_text(paragraph);
-  if (end->empty_blocks > kQuickAddsBeforeRepacking) {
-    // Packed again from the resume point on, where the text is at hand: the
-    // bytes before it stay as they are, and only their last stretch is
-    // unpacked, for the new packing to refer back into as the whole packing
-    // did. A part without a resume point past its start is packed whole.
-    const std::size_t split = end->plain_offset + paragraph_xml.size() - (resumed ? record->point.plain_offset : 0);
-    const auto dictionary = resumed && record->point.packed_offset > 0 && split > kWindowBytes
-                                ? unpack_dictionary_before(packed->bytes, record->point)
-                                : std::nullopt;
-    if (dictionary) {
-      std::string text(end->unpacked());
-      text.insert(split - paragraph_xml.size(), paragraph_xml);
-      write_packed_with_boundary(package, part, packed->bytes.substr(0, record->point.packed_offset), record->point,
-                                 *dictionary, text, split);
-    } else {
-      std::string text = package.read(part);
-      text.insert(end->plain_offset, paragraph_xml);
-      write_packed_with_boundary(package, part, {}, {}, {}, text, end->plain_offset + paragraph_xml.size());
-    }
+  if (end->empty_blocks <= kQuickAddsBeforeRepacking) {
+    const std::string packed_tail = deflate_alone(end->tail());
+    append_at_boundary(package, part,
+                       CutBody{packed->bytes.substr(0, end->packed_offset),
+                               {end->packed_offset, end->plain_offset, end->crc_before}, {}, end->empty_blocks,
+                               end->window(), packed_tail, crc_of(end->tail()), end->tail().size(), body_end->prefix},
+                       wanted);
     return true;
   }
 
-  Package::Deflated deflated;
-  deflated.kept = packed->bytes.substr(0, end->packed_offset);
-  Continuation added = deflate_continuation(*end, paragraph_xml);
-  const uLong paragraph_crc = crc_of(paragraph_xml);
-  deflated.crc = static_cast<std::uint32_t>(crc32_combine(
-      crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())), crc_of(end->tail()),
-      static_cast<z_off_t>(end->tail().size())));
-  deflated.plain_size = end->plain_offset + paragraph_xml.size() + end->tail().size();
-
-  // The kept bytes run past the resume point, so it still holds.
-  ResumeRecord next;
-  next.packed_size = deflated.kept.size() + added.bytes.size();
-  next.plain_size = deflated.plain_size;
-  next.crc = deflated.crc;
-  const bool kept_as_recorded = record && record->boundary.packed_offset == end->packed_offset;
-  const uLong kept_crc = kept_as_recorded ? record->packed_crc : crc_of(deflated.kept);
-  next.packed_crc = static_cast<std::uint32_t>(crc32_combine(
-      kept_crc, crc_of(std::string_view(added.bytes).substr(0, added.boundary)), static_cast<z_off_t>(added.boundary)));
-  if (record) next.point = record->point;
-  next.boundary = {deflated.kept.size() + added.boundary, end->plain_offset + paragraph_xml.size(),
-                   static_cast<std::uint32_t>(
-                       crc32_combine(end->crc_before, paragraph_crc, static_cast<z_off_t>(paragraph_xml.size())))};
-  next.empty_blocks = end->empty_blocks + 1;
-  note_relationships(package, next);
-  deflated.field_id = kResumeFieldId;
-  deflated.field = encode_resume_record(next);
-  deflated.added = std::move(added.bytes);
-  package.write_deflated(part, std::move(deflated));
+  // Packed again from the resume point on, where the text is at hand: the
+  // bytes before it stay as they are, and only their last stretch is
+  // unpacked, for the new packing to refer back into as the whole packing
+  // did. A part without a resume point past its start is packed whole.
+  const std::string xml = paragraph_xml(body_end->prefix, wanted);
+  const std::size_t split = end->plain_offset + xml.size() - (resumed ? record->point.plain_offset : 0);
+  const auto dictionary = resumed && record->point.packed_offset > 0 && split > kWindowBytes
+                              ? unpack_dictionary_before(packed->bytes, record->point)
+                              : std::nullopt;
+  if (dictionary) {
+    std::string text(end->unpacked());
+    text.insert(split - xml.size(), xml);
+    write_packed_with_boundary(package, part, packed->bytes.substr(0, record->point.packed_offset), record->point,
+                               *dictionary, text, split, body_end->prefix);
+  } else {
+    std::string text = package.read(part);
+    text.insert(end->plain_offset, xml);
+    write_packed_with_boundary(package, part, {}, {}, {}, text, end->plain_offset + xml.size(), body_end->prefix);
+  }
   return true;
 }
 
@@ -239,7 +281,7 @@ void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
     package.write(part, std::move(text));
     return;
   }
-  write_packed_with_boundary(package, part, {}, {}, {}, text, body_end->at);
+  write_packed_with_boundary(package, part, {}, {}, {}, text, body_end->at, body_end->prefix);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The pieces of a quick Word add: where a main part's closing run starts,
 // a packed stream extended at its last boundary, checked by unpacking, and
-// the resume record that lets an add unpack only the last stretch.
+// the resume record that lets an add unpack nothing.
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -81,10 +81,49 @@ TEST(DeflateAppend, ExtendsAStreamAtItsBoundaryOverAndOverAgain) {
     EXPECT_EQ(end->window(), std::string_view(text).substr(text.size() - kWindowBytes));
     EXPECT_EQ(end->crc_before, crc_of(text));
     const std::string insert = "<w:p><w:t>added " + std::to_string(n) + "</w:t></w:p>";
-    packed = packed.substr(0, end->packed_offset) + deflate_continuation(*end, insert).bytes;
+    packed = packed.substr(0, end->packed_offset) + deflate_after(end->window(), insert) + deflate_alone(end->tail());
     text += insert;
     ASSERT_EQ(inflate_whole(packed, text.size() + tail.size()), text + tail);
   }
+}
+
+TEST(DeflateAppend, GoesOnFromTheWindowAloneKeepingTheClosingRunAsPacked) {
+  // What a quick add has at hand: the packed bytes up to the boundary, the
+  // last kilobyte or so of text before it, and the closing run as packed.
+  std::string text;
+  for (int n = 0; text.size() < 30 * 1024; ++n) text += "<w:p><w:t>paragraph " + std::to_string(n * 7919 % 10007) + "</w:t></w:p>";
+  const std::string tail = "<w:sectPr><w:pgSz w:w=\"11906\"/></w:sectPr></w:body></w:document>";
+  const PackedText whole = deflate_with_boundary(text + tail, text.size());
+  // The closing run is packed on its own: it unpacks without what precedes it.
+  const std::string packed_tail = whole.bytes.substr(whole.boundary.packed_offset);
+  ASSERT_EQ(inflate_whole(packed_tail, tail.size()), tail);
+
+  std::string kept = whole.bytes.substr(0, whole.boundary.packed_offset);
+  std::string window = quick_dictionary({}, text);
+  for (int n = 0; n < 40; ++n) {
+    // Long enough now and then that the window holds the new text only.
+    const std::string insert = "<w:p><w:t>added " + std::to_string(n) + std::string(n % 9 == 0 ? 1500 : 0, 'x') + "</w:t></w:p>";
+    kept += deflate_after(window, insert);
+    window = quick_dictionary(window, insert);
+    text += insert;
+    ASSERT_EQ(window, text.substr(text.size() - kQuickDictionaryBytes));
+    ASSERT_EQ(inflate_whole(kept + packed_tail, text.size() + tail.size()), text + tail);
+  }
+}
+
+TEST(DeflateAppend, KeepsTheLastKilobyteAsTheQuickDictionary) {
+  const std::string before(3000, 'b'), added(100, 'a'), long_added(2000, 'l');
+  struct Case {
+    std::string_view before, added;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {before, added, std::string(kQuickDictionaryBytes - 100, 'b') + added},
+      {"short", added, "short" + added},
+      {before, long_added, std::string(kQuickDictionaryBytes, 'l')},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quick_dictionary(c.before, c.added), c.expected);
 }
 
 TEST(DeflateAppend, ResumesFromAFullFlushAsFromTheStart) {
@@ -114,10 +153,10 @@ TEST(DeflateAppend, ResumesFromAFullFlushAsFromTheStart) {
     EXPECT_EQ(resumed->tail(), tail);
     EXPECT_EQ(resumed->window(), whole->window());
     const std::string insert = "<w:p><w:t>added " + std::to_string(n) + "</w:t></w:p>";
-    const Continuation added = deflate_continuation(*resumed, insert);
-    boundary = {resumed->packed_offset + added.boundary, text.size() + insert.size(), crc_of(text + insert)};
+    const std::string added = deflate_after(resumed->window(), insert);
+    boundary = {resumed->packed_offset + added.size(), text.size() + insert.size(), crc_of(text + insert)};
     ++empty_blocks;
-    packed.bytes = packed.bytes.substr(0, resumed->packed_offset) + added.bytes;
+    packed.bytes = packed.bytes.substr(0, resumed->packed_offset) + added + deflate_alone(resumed->tail());
     text += insert;
   }
   ASSERT_EQ(inflate_whole(packed.bytes, text.size() + tail.size()), text + tail);
@@ -155,8 +194,6 @@ TEST(DeflateAppend, DeclinesAResumePointOrBoundaryThatDoesNotHold) {
       {"text before the point with another checksum", {good.packed_offset, good.plain_offset, good.crc_before ^ 1}, at, 1024},
       {"point a byte later in the text", {good.packed_offset, good.plain_offset + 1, good.crc_before}, at, 1024},
       {"point a byte later in the stream", {good.packed_offset + 1, good.plain_offset, good.crc_before}, at, 1024},
-      // The boundary is byte-aligned, but the closing run refers back before it.
-      {"point at the boundary", {at.packed_offset, at.plain_offset, crc_of(text)}, at, 1024},
       {"point past the stream", {packed.bytes.size() + 1, good.plain_offset, good.crc_before}, at, 1024},
       {"boundary a byte earlier in the text", good, {at.packed_offset, at.plain_offset - 1, at.crc_before}, 1024},
       {"text before the boundary with another checksum", good, {at.packed_offset, at.plain_offset, at.crc_before ^ 1}, 1024},
@@ -169,6 +206,16 @@ TEST(DeflateAppend, DeclinesAResumePointOrBoundaryThatDoesNotHold) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(resume_stream_end(packed.bytes, plain.size(), crc_of(plain), c.longest_tail, c.point, c.boundary, 2));
   }
+  // A sync flush is byte-aligned, but the paragraph packed after it refers
+  // back across it: it is no point to unpack from.
+  const std::string insert = "<w:p><w:t>paragraph 12</w:t></w:p>";
+  const std::string extended = packed.bytes.substr(0, at.packed_offset) + deflate_after(text, insert) +
+                               packed.bytes.substr(at.packed_offset);
+  const std::string extended_plain = text + insert + plain.substr(text.size());
+  const StreamPoint after_insert{at.packed_offset + deflate_after(text, insert).size(), text.size() + insert.size(),
+                                 crc_of(text + insert)};
+  ASSERT_TRUE(resume_stream_end(extended, extended_plain.size(), crc_of(extended_plain), 1024, good, after_insert, 3));
+  EXPECT_FALSE(resume_stream_end(extended, extended_plain.size(), crc_of(extended_plain), 1024, at, after_insert, 3));
   for (const auto& [what, damaged, size, crc] : {std::tuple{"a byte changed after the point", std::string(packed.bytes), plain.size(), crc_of(plain)},
                                                  std::tuple{"size declared long", packed.bytes, plain.size() + 1, crc_of(plain)},
                                                  std::tuple{"wrong checksum", packed.bytes, plain.size(), crc_of(plain) ^ 1},
@@ -279,19 +326,46 @@ TEST(ZipExtra, ReplacesOneFieldAndKeepsTheOthers) {
   }
 }
 
+ResumeRecord record_of(const PackedBody& body) {
+  const std::string_view plain = body.plain;
+  const StreamPoint& boundary = body.packed.boundary;
+  ResumeRecord record;
+  record.packed_size = body.packed.bytes.size();
+  record.plain_size = plain.size();
+  record.crc = crc_of(plain);
+  record.packed_hash = packed_hash(body.packed.bytes);
+  record.point = body.packed.resume;
+  record.boundary = boundary;
+  record.empty_blocks = body.packed.empty_blocks;
+  record.relationships_crc = 0x89abcdef;
+  record.relationships_size = 1234;
+  record.tail_crc = crc_of(plain.substr(boundary.plain_offset));
+  record.prefix = "w:";
+  record.window = quick_dictionary({}, plain.substr(0, boundary.plain_offset));
+  return record;
+}
+
 TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
-  const auto [text, plain, packed] = packed_body();
-  const ResumeRecord record{packed.bytes.size(), plain.size(), crc_of(plain),
-                            crc_of(std::string_view(packed.bytes).substr(0, packed.boundary.packed_offset)),
-                            packed.resume, packed.boundary, packed.empty_blocks, 0x89abcdef, 1234};
+  const PackedBody body = packed_body();
+  const auto& [text, plain, packed] = body;
+  const ResumeRecord record = record_of(body);
   const std::string data = encode_resume_record(record);
   const std::string field = extra_field(kResumeFieldId, data);
   ASSERT_GT(record.point.packed_offset, 0u);
+  const auto field_of = [&](auto change) {
+    ResumeRecord changed = record;
+    change(changed);
+    return extra_field(kResumeFieldId, encode_resume_record(changed));
+  };
 
   std::string changed_before_boundary = packed.bytes;
   changed_before_boundary[packed.resume.packed_offset / 2] ^= 0x10;
+  std::string changed_closing_run = packed.bytes;
+  changed_closing_run[packed.bytes.size() - 3] ^= 0x10;
   std::string damaged_record = field;
   damaged_record[10] ^= 0x01;
+  std::string damaged_window = field;
+  damaged_window[field.size() - 10] ^= 0x01;
   struct Case {
     const char* what;
     std::string fields;
@@ -307,30 +381,45 @@ TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
       {"no record", extra_field(0x5455, "12345"), packed.bytes, plain.size(), crc_of(plain), false, false},
       {"fields not well formed", field + "\x01", packed.bytes, plain.size(), crc_of(plain), false, false},
       {"the record damaged", damaged_record, packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"its window damaged", damaged_window, packed.bytes, plain.size(), crc_of(plain), false, false},
       {"the record cut short", extra_field(kResumeFieldId, data.substr(0, data.size() - 1)), packed.bytes, plain.size(), crc_of(plain), false, false},
-      {"another version", extra_field(kResumeFieldId, "\x01" + data.substr(1)), packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"another version", extra_field(kResumeFieldId, "\x03" + data.substr(1)), packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"a prefix that is not a name", field_of([](ResumeRecord& r) { r.prefix = "w><x:"; }), packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"a prefix without its colon", field_of([](ResumeRecord& r) { r.prefix = "w"; }), packed.bytes, plain.size(), crc_of(plain), false, false},
+      {"no prefix", field_of([](ResumeRecord& r) { r.prefix = ""; }), packed.bytes, plain.size(), crc_of(plain), true, true},
       {"another packed size", field, packed.bytes + "x", plain.size(), crc_of(plain), false, true},
       {"another plain size", field, packed.bytes, plain.size() + 1, crc_of(plain), false, true},
       {"another checksum", field, packed.bytes, plain.size(), crc_of(plain) ^ 1, false, true},
       {"packed bytes before the boundary changed", field, changed_before_boundary, plain.size(), crc_of(plain), false, true},
+      {"the packed closing run changed", field, changed_closing_run, plain.size(), crc_of(plain), false, true},
+      {"a closing run of another checksum", field_of([](ResumeRecord& r) { r.tail_crc ^= 1; }), packed.bytes, plain.size(), crc_of(plain), false, true},
+      {"a window longer than the text before the boundary",
+       field_of([&](ResumeRecord& r) { r.boundary = {0, r.window.size() - 1, 0}; r.point = {}; }), packed.bytes, plain.size(), crc_of(plain), false, true},
+      {"a boundary past the part", field_of([&](ResumeRecord& r) { r.boundary.packed_offset = packed.bytes.size() + 1; }), packed.bytes, plain.size(), crc_of(plain), false, true},
+      {"a resume point past the boundary", field_of([&](ResumeRecord& r) { r.point = r.boundary; ++r.point.packed_offset; }), packed.bytes, plain.size(), crc_of(plain), false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto found = matching_resume_record(c.fields, c.packed, c.size, c.crc);
     ASSERT_EQ(found.has_value(), c.used);
-    if (found) EXPECT_EQ(encode_resume_record(*found), data);
     const auto read = stored_resume_record(c.fields);
     ASSERT_EQ(read.has_value(), c.read);
-    if (read) EXPECT_EQ(encode_resume_record(*read), data);
+    if (read) EXPECT_EQ(encode_resume_record(*read), *find_extra_field(c.fields, kResumeFieldId));
+    if (found) EXPECT_EQ(encode_resume_record(*found), encode_resume_record(*read));
   }
 }
 
 TEST(ResumeRecord, HoldsNoValueTooLargeForItsFields) {
-  ResumeRecord record;
-  record.packed_size = std::uint64_t{1} << 32;
-  EXPECT_EQ(encode_resume_record(record), "");
-  record.packed_size = 10;
-  EXPECT_NE(encode_resume_record(record), "");
+  const ResumeRecord fits = record_of(packed_body());
+  ASSERT_NE(encode_resume_record(fits), "");
+  const auto changed = [&](auto change) {
+    ResumeRecord record = fits;
+    change(record);
+    return encode_resume_record(record);
+  };
+  EXPECT_EQ(changed([](ResumeRecord& r) { r.packed_size = std::uint64_t{1} << 32; }), "");
+  EXPECT_EQ(changed([](ResumeRecord& r) { r.window += "x"; }), "");
+  EXPECT_EQ(changed([](ResumeRecord& r) { r.prefix = std::string(255, 'w') + ":"; }), "");
 }
 
 TEST(DeflateAppend, DeclinesStreamsThatAreDamagedOrHaveNoUsableBoundary) {

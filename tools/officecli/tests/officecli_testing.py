@@ -82,9 +82,9 @@ def raw_deflate(*pieces):
 
 
 RESUME_FIELD = 0x7069
-RESUME_VALUES = ("packed_size", "plain_size", "crc", "packed_crc", "packed_offset", "plain_offset", "crc_before",
+RESUME_VALUES = ("packed_size", "plain_size", "crc", "packed_offset", "plain_offset", "crc_before",
                  "boundary_packed_offset", "boundary_plain_offset", "boundary_crc_before", "empty_blocks",
-                 "relationships_crc", "relationships_size")
+                 "relationships_crc", "relationships_size", "tail_crc")
 
 
 def resume_record(path, name="word/document.xml"):
@@ -95,17 +95,24 @@ def resume_record(path, name="word/document.xml"):
 
 def resume_record_in(extra):
     """The resume record in a directory entry's extra fields, as a dict (None
-    when there is none): version 3, thirteen little-endian 32-bit values and
-    a CRC-32 of what precedes them."""
+    when there is none): version 4, thirteen little-endian 32-bit values, a
+    64-bit hash of the packed part, the namespace prefix (after its length in
+    one byte), the window (after its length in two) and a CRC-32 of what
+    precedes it."""
     at = 0
     while at + 4 <= len(extra):
         field, size = struct.unpack_from("<HH", extra, at)
         if field == RESUME_FIELD:
             data = extra[at + 4:at + 4 + size]
-            version, *values, check = struct.unpack("<B13II", data)
-            if version != 3 or check != zlib.crc32(data[:-4]):
+            version, *values, packed_hash, prefix_size = struct.unpack_from("<B13IQB", data)
+            fixed = struct.calcsize("<B13IQB")
+            prefix = data[fixed:fixed + prefix_size]
+            (window_size,) = struct.unpack_from("<H", data, fixed + prefix_size)
+            window = data[fixed + prefix_size + 2:fixed + prefix_size + 2 + window_size]
+            (check,) = struct.unpack_from("<I", data, len(data) - 4)
+            if version != 4 or fixed + prefix_size + 2 + window_size + 4 != len(data) or check != zlib.crc32(data[:-4]):
                 raise ValueError("damaged resume record")
-            return dict(zip(RESUME_VALUES, values))
+            return dict(zip(RESUME_VALUES, values), packed_hash=packed_hash, prefix=prefix, window=window)
         at += 4 + size
     return None
 

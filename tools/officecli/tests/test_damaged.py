@@ -74,6 +74,13 @@ def before_resume_point(info):
     return point // 2
 
 
+def in_closing_run(info):
+    """A packed byte the quick add copies without unpacking: one of the closing run's."""
+    record = resume_record_in(info.extra)
+    assert record["boundary_packed_offset"] < info.compress_size - 4
+    return info.compress_size - 4
+
+
 def write_bytes(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -119,7 +126,8 @@ class DamagedFiles(unittest.TestCase):
                                 ("cut-stream.docx", lambda d: patched(d, "word/document.xml", PACKED_SIZE,
                                                                       lambda n: n - 40)),
                                 ("flipped.docx", flipped_in_document),
-                                ("flipped-before-resume.docx", lambda d: flipped_in_document(d, before_resume_point))):
+                                ("flipped-before-resume.docx", lambda d: flipped_in_document(d, before_resume_point)),
+                                ("flipped-closing-run.docx", lambda d: flipped_in_document(d, in_closing_run))):
             yield damaged, lambda p, change=change: write_bytes(p, change(good)), \
                 "its part 'word/document.xml' cannot be unpacked"
         yield "entity.docx", lambda p: write_package(p, {**members, "word/document.xml": entity_document}), \

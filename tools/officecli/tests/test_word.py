@@ -8,6 +8,7 @@ import zipfile
 import zlib
 
 import docx
+import xxhash
 
 from officecli_testing import Folder, LibreOffice, part, raw_deflate, resume_record, resume_record_in, run, view, write_packed_package
 
@@ -219,7 +220,7 @@ class AppendsInPlace(unittest.TestCase):
                          (info.compress_size, info.file_size, info.CRC))
         point, at = record["packed_offset"], record["plain_offset"]
         boundary, boundary_at = record["boundary_packed_offset"], record["boundary_plain_offset"]
-        self.assertEqual(record["packed_crc"], zlib.crc32(packed[:boundary]))
+        self.assertEqual(record["packed_hash"], xxhash.xxh3_64_intdigest(packed))
         self.assertEqual(record["crc_before"], zlib.crc32(plain[:at]))
         # The stream unpacks from the point on its own, to the rest of the text.
         self.assertEqual(zlib.decompressobj(-15).decompress(packed[point:]), plain[at:])
@@ -228,6 +229,11 @@ class AppendsInPlace(unittest.TestCase):
         self.assertTrue(plain[boundary_at:].startswith(b"<w:sectPr"))
         self.assertEqual(record["boundary_crc_before"], zlib.crc32(plain[:boundary_at]))
         self.assertEqual(zlib.decompressobj(-15).decompress(packed[point:boundary]), plain[at:boundary_at])
+        # The closing run is packed on its own, and the window is the text right before it.
+        self.assertEqual(zlib.decompressobj(-15).decompress(packed[boundary:]), plain[boundary_at:])
+        self.assertEqual(record["tail_crc"], zlib.crc32(plain[boundary_at:]))
+        self.assertEqual(record["window"], plain[max(0, boundary_at - 1024):boundary_at])
+        self.assertEqual(record["prefix"], b"w:")
         with zipfile.ZipFile(path) as archive:
             relationships = archive.getinfo("_rels/.rels")
         self.assertEqual((record["relationships_crc"], record["relationships_size"]),
