@@ -12,6 +12,7 @@
 #include "blank_documents.hpp"
 #include "command_line.hpp"
 #include "document_kind.hpp"
+#include "flushed_exit.hpp"
 #include "package.hpp"
 #include "slides_reader.hpp"
 #include "slides_writer.hpp"
@@ -51,17 +52,19 @@ nlohmann::ordered_json describe(const Package& package, Kind kind, const Request
   return {};
 }
 
-int run(int argc, char** argv) {
+// Each command ends the process itself once it is done (see exit_flushed);
+// a failure comes back as an exception.
+[[noreturn]] void run(int argc, char** argv) {
   const Request request = parse_command_line(argc, argv);
   const std::string& verb = request.verb;
   if (verb == "--version") {
     expect_operands(request, 0, "--version");
     std::printf("officecli %s\n", OFFICECLI_VERSION);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    exit_flushed(std::fflush(stdout) == 0 ? 0 : 1);
   }
   if (verb == "--help" || verb == "help") {
     std::printf("%s\n", usage_text().c_str());
-    return 0;
+    exit_flushed(0);
   }
 
   if (verb == "create") {
@@ -72,7 +75,7 @@ int run(int argc, char** argv) {
     Package package = Package::empty(file);
     write_blank_document(package, kind);
     package.save();
-    return 0;
+    exit_flushed(0);
   }
   if (verb == "add" || verb == "set") {
     expect_operands(request, 2, verb == "add" ? "add FILE PARENT --type TYPE [--prop KEY=VALUE]..."
@@ -92,7 +95,7 @@ int run(int argc, char** argv) {
       set_in_slides(package, request.operands[1], request);
     }
     package.save();
-    return 0;
+    exit_flushed(0);
   }
   if (verb == "import") {
     expect_operands(request, 3, "import FILE /SHEET CSVFILE");
@@ -102,7 +105,7 @@ int run(int argc, char** argv) {
     Package package = Package::open(file);
     import_csv(package, request.operands[1], request.operands[2]);
     package.save();
-    return 0;
+    exit_flushed(0);
   }
   if (verb == "view" || verb == "get") {
     expect_operands(request, 2, verb == "view" ? "view FILE text --json [--sheet NAME]" : "get FILE / [--depth N] --json");
@@ -116,7 +119,7 @@ int run(int argc, char** argv) {
     if (request.sheet && kind != Kind::workbook) throw ToolError("--sheet applies to .xlsx workbooks only");
     const Package package = Package::open(file);
     print_json(describe(package, kind, request));
-    return 0;
+    exit_flushed(0);
   }
   throw ToolError("unknown command '" + verb + "'\n" + usage_text());
 }
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   try {
-    return officecli::run(argc, argv);
+    officecli::run(argc, argv);
   } catch (const officecli::ToolError& error) {
     std::fprintf(stderr, "%s\n", error.what());
   } catch (const std::bad_alloc&) {
@@ -144,5 +147,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::fprintf(stderr, "unexpected failure: %s\n", error.what());
   }
-  return 1;
+  officecli::exit_flushed(1);
 }

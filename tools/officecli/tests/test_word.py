@@ -1,6 +1,7 @@
 """Word documents written by officecli, read back by python-docx and
 LibreOffice; Word documents of other producers read by officecli."""
 
+import json
 import os
 import subprocess
 import unittest
@@ -10,7 +11,7 @@ import zlib
 import docx
 import xxhash
 
-from officecli_testing import Folder, LibreOffice, part, raw_deflate, resume_record, resume_record_in, run, view, write_packed_package
+from officecli_testing import TOOL, Folder, LibreOffice, part, raw_deflate, resume_record, resume_record_in, run, view, write_packed_package
 
 folder = lo = None
 converted = {}
@@ -142,6 +143,30 @@ class WrittenDocuments(unittest.TestCase):
                     self.assertEqual(f.read(), original)
         self.assertEqual(sorted(os.listdir(folder.path)).count("refusals.docx"), 1)
         self.assertFalse([n for n in os.listdir(folder.path) if n.endswith(".tmp")])
+
+
+class WhatItPrints(unittest.TestCase):
+    """The tool leaves the moment a command is done: what it printed must
+    reach the reader whole first, and a write that fails still fails."""
+
+    def test_output_reaches_a_pipe_whole(self):
+        path = folder / "printed.docx"
+        run("create", path)
+        long_text = "".join(f"{n} printed words " for n in range(6000))  # more than a pipe holds
+        add_paragraph(path, "text=" + long_text)
+        self.assertRegex(run("--version")[1], r"^officecli \d+\.\d+\.\d+\n$")
+        self.assertTrue(run("--help")[1].startswith("usage: officecli"))
+        out = run("view", path, "text", "--json")[1]
+        self.assertEqual(json.loads(out)["elements"][-1]["text"], long_text)
+
+    def test_a_failed_write_to_standard_output_fails_the_command(self):
+        path = folder / "unprinted.docx"
+        run("create", path)
+        for args, message in [(["--version"], ""), (["view", path, "text", "--json"], "Cannot write to standard output")]:
+            with self.subTest(args=args[0]), open("/dev/full", "wb") as full:
+                done = subprocess.run([TOOL, *args], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stderr.decode(), message + "\n" if message else "")
 
 
 W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
