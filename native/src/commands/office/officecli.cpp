@@ -22,23 +22,46 @@ ToolPlaces program_tool_places() {
   return {INKPRESS_OFFICECLI_DIR, platform::program_folder(), tool_file_name(INKPRESS_OFFICECLI_TARGET_TRIPLE, windows)};
 }
 
-std::vector<fs::path> tool_candidates(const ToolPlaces& places) {
+namespace {
+
+fs::path in_build_folder(const ToolPlaces& places) { return places.build_folder / places.file_name; }
+
+// Hands `visit` each place the tool may be, in order, until it answers true.
+// A place is built only when the ones before it lack the tool: the export
+// looks for it at every step and nearly always stops at the first, so the
+// current folder is asked for only when every other place came up empty.
+template <typename Visit>
+void visit_tool_candidates(const ToolPlaces& places, Visit&& visit) {
+  if (visit(in_build_folder(places))) return;
+  if (places.resource_folder && visit(*places.resource_folder / "binaries" / places.file_name)) return;
   const fs::path relative = fs::path("native") / "binaries" / places.file_name;
-  std::vector<fs::path> candidates{places.build_folder / places.file_name};
-  if (places.resource_folder) candidates.push_back(*places.resource_folder / "binaries" / places.file_name);
-  candidates.push_back(relative);
+  if (visit(relative)) return;
   std::error_code unreadable;
   fs::path current = fs::current_path(unreadable);
   if (unreadable) current.clear();
-  candidates.push_back(current / relative);
+  visit(current / relative);
+}
+
+}  // namespace
+
+std::vector<fs::path> tool_candidates(const ToolPlaces& places) {
+  std::vector<fs::path> candidates;
+  visit_tool_candidates(places, [&](fs::path candidate) {
+    candidates.push_back(std::move(candidate));
+    return false;
+  });
   return candidates;
 }
 
 Result<fs::path> OfficeCLI::locate() const {
-  const auto candidates = tool_candidates(places_);
-  for (const auto& candidate : candidates)
-    if (platform::exists(candidate)) return candidate;
-  return fail("OfficeCLI binary not found. Expected at: '" + candidates.front().string() + "'");
+  std::optional<fs::path> found;
+  visit_tool_candidates(places_, [&](fs::path candidate) {
+    if (!platform::exists(candidate)) return false;
+    found = std::move(candidate);
+    return true;
+  });
+  if (found) return std::move(*found);
+  return fail("OfficeCLI binary not found. Expected at: '" + in_build_folder(places_).string() + "'");
 }
 
 Result<platform::ChildCommand> OfficeCLI::command() const {
