@@ -15,10 +15,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <future>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "cli/event_lines.hpp"
@@ -36,6 +36,22 @@ int usage() {
   return 2;
 }
 
+// All of standard input, read in large blocks: going through std::cin a
+// character at a time costs milliseconds on a long document, before the
+// command has even started.
+std::string read_standard_input() {
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      return text;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,8 +60,7 @@ int main(int argc, char** argv) {
 
   inkpress::Json args = inkpress::Json::object();
   if (argc == 4) {
-    const std::string text = std::string(argv[3]) == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {})
-                                                          : std::string(argv[3]);
+    const std::string text = std::string(argv[3]) == "-" ? read_standard_input() : std::string(argv[3]);
     args = inkpress::Json::parse(text, nullptr, false);
     if (args.is_discarded()) {
       std::cerr << "arguments are not valid JSON: " << text << '\n';

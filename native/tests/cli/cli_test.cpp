@@ -73,6 +73,25 @@ TEST(Cli, PrintsTheResultOrTheErrorWithTheExitStatus) {
   EXPECT_EQ(testing::read_bytes(dir / "b.md"), "x");
 }
 
+TEST(Cli, LongArgumentsFromStandardInputArriveWhole) {
+  // Longer than any one read, from a file or through a pipe that hands them
+  // over in pieces, with multi-byte characters on every boundary a read may cut.
+  testing::TempFolder dir;
+  std::string content;
+  while (content.size() < 300'000) content += "line " + std::to_string(content.size()) + " \u00e9\u6392\u7248\\n";
+  const auto args = dir.write("args.json", R"({"path": ")" + dir / "long.md" + R"(", "content": ")" + content + R"("})");
+  const std::string expected = Json::parse(R"(")" + content + R"(")").get<std::string>();
+  for (const std::string& program : {std::string(INKPRESS_CLI) + " call write_file - <" + args,
+                                     "cat " + args + " | " + INKPRESS_CLI + " call write_file -"}) {
+    SCOPED_TRACE(program);
+    std::filesystem::remove(dir / "long.md");
+    const CliRun run = run_cli(dir, "", false, program);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "null\n");
+    EXPECT_EQ(testing::read_bytes(dir / "long.md"), expected);
+  }
+}
+
 // Folders and files as real disks hold them, through the program as a user
 // runs it: each command answers, nothing blocks, and each file is reported
 // and rewritten once.
