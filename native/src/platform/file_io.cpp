@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <condition_variable>
 #include <mutex>
@@ -93,6 +96,33 @@ void copy_extended_attributes(const fs::path& from, int to) {
   }
 }
 
+// Writes the pieces in order through as few calls as the system takes (one
+// for up to IOV_MAX pieces, where a call per piece would cost a short-lived
+// writer like officecli a system call for every run of its archive), going
+// on where a short write stopped. False with errno set on failure.
+bool write_all_pieces(int fd, std::span<const std::string_view> pieces) {
+  std::vector<iovec> left;
+  left.reserve(pieces.size());
+  for (const std::string_view bytes : pieces)
+    if (!bytes.empty()) left.push_back({const_cast<char*>(bytes.data()), bytes.size()});
+  std::size_t first = 0;
+  while (first < left.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+    ssize_t written = ::writev(fd, left.data() + first, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (; first < left.size() && static_cast<std::size_t>(written) >= left[first].iov_len; ++first)
+      written -= static_cast<ssize_t>(left[first].iov_len);
+    if (written > 0) {
+      left[first].iov_base = static_cast<char*>(left[first].iov_base) + written;
+      left[first].iov_len -= static_cast<std::size_t>(written);
+    }
+  }
+  return true;
+}
+
 // Atomic writes in progress, so that the program can let them finish before
 // it ends (an interrupted one would leave its temporary file behind).
 class WritesInFlight {
@@ -161,8 +191,7 @@ Status write_through_temporary(const fs::path& path, std::span<const std::string
     if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) return abandon(errno);
     copy_extended_attributes(target, fd.get());
   }
-  for (const std::string_view bytes : pieces)
-    if (!write_all(fd.get(), bytes)) return abandon(errno);
+  if (!write_all_pieces(fd.get(), pieces)) return abandon(errno);
   if (::fsync(fd.get()) != 0) return abandon(errno);
   if (fd.close() != 0) return abandon(errno);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
