@@ -33,10 +33,17 @@ trace create "$work/c.pptx"
 trace add "$work/c.pptx" / --type slide --prop "title=one"
 
 # Callgrind numbers the functions as it meets them; names that are not
-# symbols (its own "(below main)", unnamed addresses) are left out.
+# symbols (its own "(below main)", unnamed addresses) are left out. The C
+# library picks a string function's variant for the processor at start
+# (__memmove_avx2_unaligned, __memmove_evex_unaligned, ...) and valgrind's
+# processor is not the one the program will run on: each variant met brings
+# all of its family along.
+nm "$tool" >"$work/symbols"
 /usr/bin/python3 - "$work" "$runs" >"$here/start_order.txt" <<'PY'
 import re, sys
 work, runs = sys.argv[1], int(sys.argv[2])
+symbols = [line.split()[-1] for line in open(f"{work}/symbols") if len(line.split()) == 3]
+variant = re.compile(r"__([a-z0-9]+?)_(sse2|ssse3|sse4_1|sse42|avx|avx2|evex|avx512|erms)")
 order, seen = [], set()
 for run in range(1, runs + 1):
     named = {}
@@ -48,8 +55,11 @@ for run in range(1, runs + 1):
         name = named[number]
         if name.startswith("0x") or name in seen:
             continue
-        seen.add(name)
-        order.append(name)
+        family = variant.match(name)
+        for member in [name] + ([s for s in symbols if s.startswith(f"__{family.group(1)}_")] if family else []):
+            if member not in seen:
+                seen.add(member)
+                order.append(member)
 print("\n".join(order))
 PY
 wc -l "$here/start_order.txt"
