@@ -1,6 +1,7 @@
 """Prints the mean wall-clock and CPU (user + system) seconds of each export,
-of its bare process starts and of pandoc from hyperfine's JSON, and the ratios
-of each export to the other two."""
+of its bare process starts, of as many durable replaces of its document and
+of pandoc from hyperfine's JSON, and the ratios of each export to the
+others."""
 
 import json
 import sys
@@ -20,12 +21,12 @@ def main():
         export, base = times[f"{kind} export"], times[f"{kind} {other}"]
         return f"{export[0] / base[0]:.1f}×, {export[1] / base[1]:.1f}×"
 
-    print("| export | export wall / cpu s | starts wall / cpu s | pandoc wall / cpu s "
-          "| ÷ starts (wall, cpu) | ÷ pandoc (wall, cpu) |")
-    print("|---|---|---|---|---|---|")
+    print("| export | export wall / cpu s | starts wall / cpu s | replaces wall / cpu s | pandoc wall / cpu s "
+          "| ÷ starts (wall, cpu) | ÷ replaces (wall, cpu) | ÷ pandoc (wall, cpu) |")
+    print("|---|---|---|---|---|---|---|---|")
     for kind in ("word", "ppt", "excel"):
-        print(f"| {kind} | {cell(kind + ' export')} | {cell(kind + ' starts')} | {cell(kind + ' pandoc')} "
-              f"| {ratio(kind, 'starts')} | {ratio(kind, 'pandoc')} |")
+        print(f"| {kind} | {cell(kind + ' export')} | {cell(kind + ' starts')} | {cell(kind + ' replaces')} "
+              f"| {cell(kind + ' pandoc')} | {ratio(kind, 'starts')} | {ratio(kind, 'replaces')} | {ratio(kind, 'pandoc')} |")
 
 
 if __name__ == "__main__":

@@ -29,6 +29,7 @@ trap 'rm -rf "$work"' EXIT
 gcc -O2 -o "$work/run_commands" "$here/run_commands.c"
 printf 'int main(void) { return 0; }\n' >"$work/nothing.c"
 gcc -O2 -static -o "$work/nothing" "$work/nothing.c"
+gcc -O2 -static -o "$work/replace_file" "$here/replace_file.c"
 python3 "$here/make_documents.py" "$work/nothing" "$work"
 
 # Each export must produce what it claims before it is timed.
@@ -48,10 +49,19 @@ print(f"export.docx: {paragraphs} paragraphs; export.pptx: {slides} slides; expo
 sys.exit(0 if (paragraphs, slides, len(rows), set(rows)) == (1000, 100, 20, {200}) else 1)
 PY
 
+# The floor of keeping every step's document whole on disk: as many durable
+# replaces of a file the size of each exported document.
+declare -A extension=([word]=docx [ppt]=pptx [excel]=xlsx)
+for kind in word ppt excel; do
+  python3 "$here/replace_list.py" "$work/replace_file" "$work/$kind.starts" "$work/export.${extension[$kind]}" \
+    "$work/replaced.${extension[$kind]}" "$work/$kind.replaces"
+done
+
 commands=()
 for kind in word ppt excel; do
   commands+=(-n "$kind export" "$cli call office_export_$kind - <$work/$kind.args.json")
   commands+=(-n "$kind starts" "$work/run_commands $work/$kind.starts")
+  commands+=(-n "$kind replaces" "$work/run_commands $work/$kind.replaces")
 done
 commands+=(-n "word pandoc" "pandoc -f markdown -t docx -o $work/pandoc.docx $work/word.md")
 commands+=(-n "ppt pandoc" "pandoc -f markdown -t pptx -o $work/pandoc.pptx $work/ppt.md")
