@@ -71,6 +71,15 @@ describe('the find panel', () => {
     expect(steps).toEqual(['2 / 3 8', '3 / 3 16', '1 / 3 0', '3 / 3 16', '2 / 3 8']);
   });
 
+  it('keeps a step taken before the frame that shows the first match', () => {
+    openPanel('one two one two one');
+    typeInto(field('查找'), 'one');
+    pressKey({ key: 'Enter', shiftKey: true }, field('查找'));
+    nextFrame();
+    expect(count()).toBe('3 / 3');
+    expect(selected().indexOf('[')).toBe(16);
+  });
+
   it.each([
     ['case counts when asked', 'Cat cat CAT', 'cat', ['区分大小写'], '1 / 1'],
     ['whole words skip longer words and "_" joins, not CJK characters', 'cats _cat cat, 猫cat', 'cat', ['全字匹配'], '1 / 2'],

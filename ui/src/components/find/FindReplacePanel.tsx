@@ -55,6 +55,7 @@ export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps
   }
 
   // New matches start again at the first, shown on the next frame.
+  const firstMatchFrame = useRef(0);
   useEffect(() => {
     setCurrent(matches.length > 0 ? 0 : -1);
     if (matches.length === 0) {
@@ -62,8 +63,8 @@ export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps
       if (surface?.kind === 'source') surface.markFindMatch(null);
       return;
     }
-    const frame = requestAnimationFrame(() => showMatch(0));
-    return () => cancelAnimationFrame(frame);
+    firstMatchFrame.current = requestAnimationFrame(() => showMatch(0));
+    return () => cancelAnimationFrame(firstMatchFrame.current);
     // showMatch reads the matches this effect follows; the query and options change only with them.
   }, [matches]);
 
@@ -71,6 +72,10 @@ export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps
 
   const step = (next: number) => {
     if (next < 0) return;
+    // A step taken before that frame came (a slow or hidden window may hold
+    // frames back) is where the user is: the first match must not be shown
+    // over it afterwards.
+    cancelAnimationFrame(firstMatchFrame.current);
     setCurrent(next);
     showMatch(next);
   };
