@@ -8,15 +8,16 @@ replacing one file with as many bytes as the exported document has.
 import os
 import sys
 
+from make_documents import command_list
+
 
 def main():
     program, starts, exported, target, output = sys.argv[1:]
     with open(starts, "rb") as f:
         runs = f.read().count(b"\0\0")
     size = str(os.path.getsize(exported))
-    command = b"".join(arg.encode() + b"\0" for arg in (program, target, size)) + b"\0"
     with open(output, "wb") as f:
-        f.write(command * runs)
+        f.write(command_list([[program, target, size]] * runs))
 
 
 if __name__ == "__main__":
