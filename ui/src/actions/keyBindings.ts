@@ -4,7 +4,7 @@ import type { ActionName } from './types';
 export interface KeyBinding {
   chord: string;
   action: ActionName;
-  /** Cancels the key's default action and stops it from going further. */
+  /** Stops the key from going further; every binding's default action is cancelled. */
   suppress: boolean;
 }
 
@@ -21,6 +21,7 @@ export const KEY_BINDINGS: readonly KeyBinding[] = [
   bind(SHORTCUTS.OPEN_FILE, 'openFile', true),
   bind(SHORTCUTS.SAVE_FILE, 'saveFile'),
   bind(SHORTCUTS.SAVE_AS, 'saveAs'),
+  bind(SHORTCUTS.REOPEN_CLOSED_TAB, 'reopenClosedTab', true),
   bind(SHORTCUTS.UNDO, 'undo', true),
   bind(SHORTCUTS.REDO, 'redo', true),
   bind(SHORTCUTS.BOLD, 'bold'),
@@ -55,7 +56,6 @@ export const KEY_BINDINGS: readonly KeyBinding[] = [
   bind('Ctrl+Shift+U', 'unorderedList'),
   bind('Ctrl+Shift+L', 'toggleSidebar'),
   bind('Ctrl+Shift+F', 'toggleFocusMode'),
-  bind('Ctrl+Shift+T', 'toggleTypewriterMode'),
   bind('Ctrl+Shift+=', 'zoomIn', true),
   bind('Ctrl+Shift+-', 'zoomOut', true),
   bind(SHORTCUTS.FIND, 'find', true),

@@ -46,7 +46,7 @@ describe('the window key handler', () => {
     ['Ctrl+Shift+P exports to PDF', { key: 'P', ctrl: true, shift: true }, ['exportPdf'], true],
     ['Ctrl+Shift+H exports to HTML', { key: 'H', ctrl: true, shift: true }, ['exportHtml'], true],
   ])('%s', (_, keys, ran, suppressed) => {
-    expect(press(keys)).toEqual({ ran, prevented: suppressed, stopped: suppressed });
+    expect(press(keys)).toEqual({ ran, prevented: true, stopped: suppressed });
   });
 
   it.each<[string, Press, ActionName[], boolean]>([
@@ -64,9 +64,9 @@ describe('the window key handler', () => {
     ['Ctrl+T, as the usage guide prints it, inserts a table', { key: 't', code: 'KeyT', ctrl: true }, ['insertTable'], false],
     ['Ctrl+Shift+L toggles the side bar', { key: 'L', code: 'KeyL', ctrl: true, shift: true }, ['toggleSidebar'], false],
     ['Ctrl+Shift+F toggles focus mode', { key: 'F', code: 'KeyF', ctrl: true, shift: true }, ['toggleFocusMode'], false],
-    ['Ctrl+Shift+T toggles typewriter mode', { key: 'T', code: 'KeyT', ctrl: true, shift: true }, ['toggleTypewriterMode'], false],
+    ['Ctrl+Shift+T reopens the last closed tab', { key: 'T', code: 'KeyT', ctrl: true, shift: true }, ['reopenClosedTab'], true],
   ])('by the key it is typed on: %s', (_, keys, ran, suppressed) => {
-    expect(press(keys)).toEqual({ ran, prevented: suppressed, stopped: suppressed });
+    expect(press(keys)).toEqual({ ran, prevented: true, stopped: suppressed });
   });
 
   it.each<[string, Press]>([

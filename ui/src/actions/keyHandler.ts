@@ -14,16 +14,19 @@ export function createBindingMatcher(bindings: readonly KeyBinding[]): (press: K
       ?.binding;
 }
 
-/** A window key listener that runs the action of the binding a key press matches. */
+/**
+ * A window key listener that runs the action of the binding a key press
+ * matches. The key's default action is cancelled for every binding: the web
+ * view's own command for it (its bold on Ctrl+B) would apply the change a
+ * second time, or undo the program's.
+ */
 export function createKeyHandler(bindings: readonly KeyBinding[], run: (action: ActionName) => void) {
   const bindingFor = createBindingMatcher(bindings);
   return (event: KeyboardEvent): void => {
     const binding = bindingFor(event);
     if (!binding) return;
-    if (binding.suppress) {
-      event.preventDefault();
-      event.stopPropagation();
-    }
+    event.preventDefault();
+    if (binding.suppress) event.stopPropagation();
     run(binding.action);
   };
 }

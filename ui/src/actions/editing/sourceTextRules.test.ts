@@ -191,3 +191,40 @@ describe('caretLine', () => {
     expect(rules.caretLine(text, at)).toEqual(line);
   });
 });
+
+describe('list keys of the source view', () => {
+  /** The rule's result as marked text, or null where it leaves the key to the field or the window. */
+  const marked = (rule: (state: TextState) => TextState | null, before: string) => {
+    const result = rule(parse(before));
+    return result && show(result);
+  };
+  it.each<[string, (state: TextState) => TextState | null, string, string | null]>([
+    ['Enter continues a bullet', rules.continueList, '- one‸', '- one\n- ‸'],
+    ['Enter keeps the marker and its blanks', rules.continueList, '*   one‸', '*   one\n*   ‸'],
+    ['Enter numbers on', rules.continueList, '9) nine‸', '9) nine\n10) ‸'],
+    ['Enter opens a new task after a done one', rules.continueList, '  - [x] done‸', '  - [x] done\n  - [ ] ‸'],
+    ['Enter in the middle takes the rest along', rules.continueList, '- on‸e', '- on\n- ‸e'],
+    ['Enter on an empty item ends the list', rules.continueList, '- one\n- ‸', '- one\n‸'],
+    ['Enter on an empty nested item goes one level out', rules.continueList, '- one\n  - two\n  - ‸', '- one\n  - two\n- ‸'],
+    ['Enter inside the marker is a plain line break', rules.continueList, '-‸ one', null],
+    ['Enter on a plain line is a plain line break', rules.continueList, 'text‸', null],
+    ['Enter on a list line in code is a plain line break', rules.continueList, '```\n- one‸', null],
+    ['Enter after the code block continues again', rules.continueList, '```\n- a\n```\n- one‸', '```\n- a\n```\n- one\n- ‸'],
+    ['Tab puts an item under the one before, where its text starts', rules.indentListItem, '1. one\n2. tw‸o', '1. one\n   2. tw‸o'],
+    ['Tab skips the deeper items of the item before', rules.indentListItem, '- a\n  - b\n- ‸c', '- a\n  - b\n  - ‸c'],
+    ['Tab on the first item at its level changes nothing', rules.indentListItem, '- a\n  - ‸b', '- a\n  - ‸b'],
+    ['Tab on a plain line is left to the window', rules.indentListItem, 'pl‸ain', null],
+    ['Shift+Tab takes an item out to its parent\'s level', rules.outdentListItem, '- a\n  - b\n    - ‸c', '- a\n  - b\n  - ‸c'],
+    ['Shift+Tab on a top-level item changes nothing', rules.outdentListItem, '- ‸a', '- ‸a'],
+  ])('%s', (_, rule, before, after) => {
+    expect(marked(rule, before)).toBe(after);
+  });
+
+  it.each<[string, (state: TextState) => TextState | null, string, string | null]>([
+    ['Tab in code puts blanks at the caret', (state) => rules.indentCode(state, 4), '```\nco‸de\n```', '```\nco    ‸de\n```'],
+    ['Shift+Tab in code takes blanks from the line start', (state) => rules.outdentCode(state, 2), '~~~\n   co‸de\n~~~', '~~~\n co‸de\n~~~'],
+    ['Tab outside code is left to the window', (state) => rules.indentCode(state, 2), '```\na\n```\nte‸xt', null],
+  ])('%s', (_, rule, before, after) => {
+    expect(marked(rule, before)).toBe(after);
+  });
+});

@@ -144,3 +144,106 @@ export function insertParagraphBelow({ text, selection }: TextState): TextState 
   const line = caretLine(text, selection.start);
   return { text: `${text.slice(0, line.end)}\n${text.slice(line.end)}`, selection: caret(line.end + 1) };
 }
+
+/** A list line's start: indentation, marker ("-", "*", "+", "3." or "3)"), the blanks after it, a task box. */
+const LIST_LINE = /^([ \t]*)([-*+]|\d{1,9}[.)])([ \t]+|$)(\[[ xX]\][ \t]+)?/;
+
+/** The lines of a text with their starts, from the last to the first before `end`. */
+function* linesBackFrom(text: string, end: number): Generator<{ start: number; text: string }> {
+  let lineEnd = end;
+  while (lineEnd > 0) {
+    const start = lineEnd >= 2 ? text.lastIndexOf('\n', lineEnd - 2) + 1 : 0;
+    yield { start, text: text.slice(start, lineEnd - 1) };
+    lineEnd = start;
+  }
+}
+
+const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
+
+/** Whether the line starting at `lineStart` lies inside a fenced code block. */
+export function inCodeFence(text: string, lineStart: number): boolean {
+  let open: string | null = null;
+  for (const line of text.slice(0, lineStart).split('\n')) {
+    const fence = FENCE.exec(line);
+    if (!fence) continue;
+    if (open === null) open = fence[1];
+    else if (fence[1][0] === open[0] && fence[1].length >= open.length && fence[2].trim() === '') open = null;
+  }
+  return open !== null;
+}
+
+/** The caret's line when it is a list item outside code, with its start's parts. */
+function listLineAtCaret({ text, selection }: TextState) {
+  const line = caretLine(text, selection.start);
+  if (selection.end > line.end || inCodeFence(text, line.start)) return null;
+  const found = LIST_LINE.exec(text.slice(line.start, line.end));
+  return found ? { line, found, indent: found[1].length } : null;
+}
+
+const withIndent = (state: TextState, width: number) => unchanged(state, rewriteLineStart(state, /^[ \t]*/, () => ' '.repeat(width)));
+
+/**
+ * Tab on a list line: the item goes under the item before it at its level,
+ * as far in as that item's text starts. The first item of a level stays.
+ * Null when the caret's line is no list item.
+ */
+export function indentListItem(state: TextState): TextState | null {
+  const item = listLineAtCaret(state);
+  if (!item) return null;
+  for (const line of linesBackFrom(state.text, item.line.start)) {
+    const other = LIST_LINE.exec(line.text);
+    if (!other || other[1].length > item.indent) continue;
+    if (other[1].length < item.indent) return state;
+    return withIndent(state, other[1].length + other[2].length + Math.max(1, other[3].length));
+  }
+  return state;
+}
+
+/** Shift+Tab on a list line: the item goes out to the level of the item it is nested in. Null when it is no list item. */
+export function outdentListItem(state: TextState): TextState | null {
+  const item = listLineAtCaret(state);
+  if (!item) return null;
+  if (item.indent === 0) return state;
+  for (const line of linesBackFrom(state.text, item.line.start)) {
+    const other = LIST_LINE.exec(line.text);
+    if (other && other[1].length < item.indent) return withIndent(state, other[1].length);
+  }
+  return withIndent(state, 0);
+}
+
+/**
+ * Enter on a list line: a new item with the same marker (the next number; a
+ * task starts open) takes the text after the caret. On an empty item the
+ * list ends there: a nested item goes one level out, a top-level one loses
+ * its marker. Null where Enter is a plain line break (no list line, the
+ * caret inside the marker, a selection over several lines, code).
+ */
+export function continueList(state: TextState): TextState | null {
+  const item = listLineAtCaret(state);
+  if (!item) return null;
+  const { line, found } = item;
+  const { text, selection } = state;
+  if (selection.start < line.start + found[0].length) return null;
+  if (text.slice(line.start + found[0].length, line.end).trim() === '') {
+    if (item.indent > 0) {
+      const out = outdentListItem(state)!;
+      return { text: out.text, selection: caret(caretLine(out.text, line.start).end) };
+    }
+    return { text: text.slice(0, line.start) + text.slice(line.end), selection: caret(line.start) };
+  }
+  const number = /^\d+/.exec(found[2]);
+  const marker = number ? `${Number(number[0]) + 1}${found[2].slice(number[0].length)}` : found[2];
+  return insertText(state, `\n${found[1]}${marker}${found[3] || ' '}${found[4] ? '[ ] ' : ''}`);
+}
+
+/** Tab in a fenced code block: blanks at the caret. Null outside code. */
+export function indentCode(state: TextState, size: number): TextState | null {
+  if (!inCodeFence(state.text, caretLine(state.text, state.selection.start).start)) return null;
+  return insertText(state, ' '.repeat(size));
+}
+
+/** Shift+Tab in a fenced code block: up to `size` blanks go from the start of the caret's line. Null outside code. */
+export function outdentCode(state: TextState, size: number): TextState | null {
+  if (!inCodeFence(state.text, caretLine(state.text, state.selection.start).start)) return null;
+  return unchanged(state, rewriteLineStart(state, new RegExp(`^ {1,${size}}`), (blanks) => (blanks === null ? null : '')));
+}

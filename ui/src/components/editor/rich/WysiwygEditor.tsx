@@ -3,11 +3,14 @@ import { createRichRenderer } from '../../../services/markdown/renderer';
 import { useEditorStore } from '../../../stores/editorStore';
 import { useSettingsStore } from '../../../stores/settingsStore';
 import { useAppServices } from '../../AppServicesContext';
+import { DOCUMENT_PATH_ATTRIBUTE } from '../../renderedLinks';
 import { JUMP_SELECTION_MS } from '../lineJump';
 import { zoomStyle } from '../zoomStyle';
 import { BlockDocument, blockGroups } from './blockDocument';
 import { layOutAround } from './groupLayout';
 import { clearJumpMarks, jumpRichToLine, selectShownLine } from './richLineJump';
+import { createRichKeys } from './richKeys';
+import { followRichLinks } from './richLinks';
 import { createRichSurface } from './richSurface';
 import { selectionOffsets } from './textOffsets';
 
@@ -47,6 +50,7 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
   const fontSize = useSettingsStore((state) => state.editor.fontSize);
   const lineHeight = useSettingsStore((state) => state.editor.lineHeight);
   const spellCheck = useSettingsStore((state) => state.editor.spellCheck);
+  const path = useEditorStore((state) => state.files.find((file) => file.id === id)?.path ?? '');
   const scrollerRef = useRef<HTMLDivElement>(null);
   const rootRef = useRef<HTMLDivElement>(null);
   const blocksRef = useRef<BlockDocument | null>(null);
@@ -111,17 +115,22 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
       movedByTyping = true;
       typed();
     };
+    const structuralKey = createRichKeys(root, {
+      typed: () => {
+        movedByTyping = true;
+        typed();
+      },
+      tabSize: () => useSettingsStore.getState().editor.tabSize,
+    });
     const onKeyDown = (event: KeyboardEvent) => {
       // Undo and redo are the document's (the window's key handler runs them), never the web view's own.
       if (isUndoOrRedo(event)) {
         event.preventDefault();
         return;
       }
-      if (event.key === 'Enter' && !event.isComposing) {
-        event.preventDefault();
-        root.ownerDocument.execCommand('insertLineBreak');
-      }
+      structuralKey(event);
     };
+    const stopFollowingLinks = followRichLinks(root, documentPath);
     const onSelectionChange = () => {
       const selection = root.ownerDocument.getSelection();
       if (selection && selection.rangeCount > 0 && root.contains(selection.anchorNode)) {
@@ -171,6 +180,7 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
       root.removeEventListener('blur', onBlur);
       root.ownerDocument.removeEventListener('selectionchange', onSelectionChange);
       stopFollowing();
+      stopFollowingLinks();
       detach();
       blocksRef.current = null;
     };
@@ -206,7 +216,12 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
   useEffect(() => () => clearTimeout(jumpTimer.current), []);
 
   return (
-    <div ref={scrollerRef} className="wysiwyg-view" data-testid="wysiwyg-view">
+    <div
+      ref={scrollerRef}
+      className="wysiwyg-view"
+      data-testid="wysiwyg-view"
+      {...{ [DOCUMENT_PATH_ATTRIBUTE]: path || undefined }}
+    >
       <div
         ref={rootRef}
         className="wysiwyg-editor markdown-body"

@@ -1,7 +1,8 @@
 import type { RichEditor } from '../../../actions/editing/editingSurfaces';
-import { findMatches } from '../../../actions/editing/findMatches';
 import { type BlockDocument, isBlockGroup } from './blockDocument';
-import { rangeAt, selectionOffsets, selectOffsets } from './textOffsets';
+import { leaveList } from './richBlocks';
+import { createRichFindMark } from './richFindMark';
+import { selectionOffsets, selectOffsets } from './textOffsets';
 
 export interface RichSurfaceDependencies {
   documentId: string;
@@ -28,6 +29,7 @@ const INLINE_WRAPPERS: Record<string, string> = { '**': 'strong', '*': 'em', '~~
 export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDependencies): RichEditor {
   const root = blocks.root;
   const page = root.ownerDocument;
+  const findMark = createRichFindMark(root);
 
   const selection = () => page.getSelection();
   const hasSelection = () => {
@@ -166,24 +168,6 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
     else insertAtCaret(made, element('br'));
   }
 
-  /** A list item becomes a paragraph between the items before it and a list of the items after it. */
-  function takeOutOfList(item: HTMLElement): void {
-    const list = item.parentElement!;
-    const index = [...list.children].indexOf(item);
-    const following = [...list.children].slice(index + 1);
-    const paragraph = element('p', ...item.childNodes);
-    list.after(paragraph);
-    if (following.length > 0) {
-      const rest = element(list.tagName.toLowerCase() as 'ol', ...following);
-      if (list.tagName === 'OL') rest.setAttribute('start', String(Number(list.getAttribute('start') ?? '1') + index + 1));
-      const marker = list.getAttribute('data-md');
-      if (marker) rest.setAttribute('data-md', marker);
-      paragraph.after(rest);
-    }
-    item.remove();
-    if (list.children.length === 0) list.remove();
-  }
-
   const listItemOf = (block: HTMLElement): HTMLElement | null => (block.tagName === 'LI' ? block : block.closest('li'));
 
   function toggleList(tag: 'ol' | 'ul'): void {
@@ -192,7 +176,7 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
     commitAndShow(() => {
       const list = block.closest(tag.toUpperCase());
       const item = listItemOf(block);
-      if (list && root.contains(list) && item) takeOutOfList(item);
+      if (list && root.contains(list) && item) leaveList(root, item);
       else block.replaceWith(element(tag, element('li', ...block.childNodes)));
     });
   }
@@ -361,15 +345,8 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
       });
     },
 
-    showFindMatch(index, query, options) {
-      const at = findMatches(root.textContent ?? '', query, options)[index];
-      if (at === undefined) return;
-      const end = at + query.length;
-      selectOffsets(root, { start: at, end });
-      // The match's last character: its start may be the end of the text before it, outside its block.
-      const range = rangeAt(root, { start: end, end });
-      (range.startContainer.parentElement ?? root).scrollIntoView({ block: 'center' });
-    },
+    showFindMatch: findMark.show,
+    clearFindMatch: findMark.clear,
   };
 
   /** The block's text with its line breaks as line feeds, for a code block. */

@@ -40,6 +40,7 @@ export function SourceEditor({ documentId: id, name }: SourceEditorProps) {
     const sourceView = createSourceView(hostRef.current!, {
       text: editor.getState().files.find((file) => file.id === id)?.content ?? '',
       settings: settingsRef.current,
+      tabSize: () => useSettingsStore.getState().editor.tabSize,
       events: {
         typed: (read, caretBefore) => commands.typed(id, read, caretBefore),
         textChanged: live.changed,

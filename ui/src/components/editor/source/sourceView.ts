@@ -1,6 +1,7 @@
 import { insertNewline, standardKeymap } from '@codemirror/commands';
 import { Annotation, Compartment, EditorSelection, EditorState, StateEffect, StateField, type Extension } from '@codemirror/state';
 import { Decoration, EditorView, keymap, lineNumbers, placeholder } from '@codemirror/view';
+import { listKeymap } from './listKeys';
 import type { SourceField } from '../../../actions/editing/editingSurfaces';
 import { textChange } from '../../../actions/editing/textChange';
 import type { FieldSnapshot } from '../../../actions/editing/typingBuffer';
@@ -87,7 +88,7 @@ const contentAttributes = (spellCheck: boolean, label: string) =>
  */
 export function createSourceView(
   parent: HTMLElement,
-  options: { text: string; settings: SourceViewSettings; events: SourceViewEvents },
+  options: { text: string; settings: SourceViewSettings; events: SourceViewEvents; tabSize: () => number },
 ) {
   const { events } = options;
   const display = new Compartment();
@@ -108,7 +109,7 @@ export function createSourceView(
         gutter.of(settings.showLineNumbers ? lineNumbers() : []),
         content.of(contentAttributes(settings.spellCheck, settings.label)),
         findMatch,
-        keymap.of([{ key: 'Enter', run: insertNewline }, ...standardKeymap]),
+        keymap.of([...listKeymap(() => options.tabSize()), { key: 'Enter', run: insertNewline }, ...standardKeymap]),
         EditorView.domEventHandlers({
           // The window's own chords (bold, headings, undo…) are the program's: the web view must
           // not apply its own editing to them. The window's key handler still sees them.
