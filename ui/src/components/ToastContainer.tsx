@@ -12,6 +12,19 @@ export function ToastContainer() {
         <div key={toast.id} className={`toast toast-${toast.type}`} role="alert">
           <span className="toast-mark">{MARKS[toast.type]}</span>
           <span className="toast-message">{toast.message}</span>
+          {toast.actions?.map((action) => (
+            <button
+              key={action.label}
+              type="button"
+              className="toast-action"
+              onClick={() => {
+                removeToast(toast.id);
+                action.run();
+              }}
+            >
+              {action.label}
+            </button>
+          ))}
           <button type="button" className="toast-close" aria-label="关闭" onClick={() => removeToast(toast.id)}>
             ✕
           </button>
