@@ -204,7 +204,7 @@ describe('list keys of the source view', () => {
     ['Enter numbers on', rules.continueList, '9) nine‸', '9) nine\n10) ‸'],
     ['Enter opens a new task after a done one', rules.continueList, '  - [x] done‸', '  - [x] done\n  - [ ] ‸'],
     ['Enter in the middle takes the rest along', rules.continueList, '- on‸e', '- on\n- ‸e'],
-    ['Enter on an empty item ends the list', rules.continueList, '- one\n- ‸', '- one\n‸'],
+    ['Enter on an empty item ends the list with a blank line', rules.continueList, '- one\n- ‸', '- one\n\n‸'],
     ['Enter on an empty nested item goes one level out', rules.continueList, '- one\n  - two\n  - ‸', '- one\n  - two\n- ‸'],
     ['Enter inside the marker is a plain line break', rules.continueList, '-‸ one', null],
     ['Enter on a plain line is a plain line break', rules.continueList, 'text‸', null],

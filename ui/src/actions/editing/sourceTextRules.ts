@@ -214,8 +214,8 @@ export function outdentListItem(state: TextState): TextState | null {
 /**
  * Enter on a list line: a new item with the same marker (the next number; a
  * task starts open) takes the text after the caret. On an empty item the
- * list ends there: a nested item goes one level out, a top-level one loses
- * its marker. Null where Enter is a plain line break (no list line, the
+ * list ends there: a nested item goes one level out, a top-level one gives
+ * way to a blank line and the caret goes to the line after it. Null where Enter is a plain line break (no list line, the
  * caret inside the marker, a selection over several lines, code).
  */
 export function continueList(state: TextState): TextState | null {
@@ -229,7 +229,8 @@ export function continueList(state: TextState): TextState | null {
       const out = outdentListItem(state)!;
       return { text: out.text, selection: caret(caretLine(out.text, line.start).end) };
     }
-    return { text: text.slice(0, line.start) + text.slice(line.end), selection: caret(line.start) };
+    // A blank line after the list, so that what is typed next is a paragraph of its own.
+    return { text: `${text.slice(0, line.start)}\n${text.slice(line.end)}`, selection: caret(line.start + 1) };
   }
   const number = /^\d+/.exec(found[2]);
   const marker = number ? `${Number(number[0]) + 1}${found[2].slice(number[0].length)}` : found[2];

@@ -131,9 +131,9 @@ export function isAtEnd(block: HTMLElement, point: Point): boolean {
   return showsNothing(rangeBetween(point, contentRange(block), true).cloneContents(), true);
 }
 
-/** Whether the block's own text is empty (a check box alone counts as empty). */
+/** Whether the block's own text is empty (a check box, or a line break that only keeps the line open, counts as empty). */
 export function isEmptyBlock(block: HTMLElement): boolean {
-  return showsNothing(contentRange(block).cloneContents());
+  return showsNothing(contentRange(block).cloneContents(), true);
 }
 
 /** Where a block keeps its first line: a list item written with paragraphs keeps it in the first one. */

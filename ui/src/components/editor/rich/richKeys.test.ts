@@ -8,10 +8,10 @@ const CARET = '‸';
 
 /**
  * Shows `marked` (Markdown with "‸" where the caret stands in the rendered
- * text, or "«…»" around a selection), presses the key, types `typed` where
+ * text, or "«…»" around a selection), presses the keys, types `typed` where
  * the caret then is, and yields the Markdown of the view.
  */
-function afterKey(marked: string, key: string, typed = '', shift = false): string {
+function afterKey(marked: string, keys: string | string[], typed = '', shift = false): string {
   const root = document.createElement('div');
   document.body.replaceChildren(root);
   const blocks = new BlockDocument(root, md);
@@ -39,9 +39,12 @@ function afterKey(marked: string, key: string, typed = '', shift = false): strin
   getSelection()!.removeAllRanges();
   getSelection()!.addRange(range);
   const handle = createRichKeys(root, { typed: () => {}, tabSize: () => 2 });
-  const event = new KeyboardEvent('keydown', { key, shiftKey: shift, cancelable: true });
-  const taken = handle(event);
-  expect(taken).toBe(event.defaultPrevented);
+  let taken = false;
+  for (const key of typeof keys === 'string' ? [keys] : keys) {
+    const event = new KeyboardEvent('keydown', { key, shiftKey: shift, cancelable: true });
+    taken = handle(event);
+    expect(taken).toBe(event.defaultPrevented);
+  }
   if (typed) {
     const at = getSelection()!.getRangeAt(0);
     if (!taken) at.deleteContents();
@@ -51,13 +54,16 @@ function afterKey(marked: string, key: string, typed = '', shift = false): strin
 }
 
 describe('Enter in the rich view', () => {
-  it.each([
+  it.each<[string, string, string, string, number?]>([
     ['a list item makes the next item', '- one‸\n- two\n', 'X', '- one\n- X\n- two\n'],
     ['in the middle, the rest of the item goes along', '- on‸e\n', 'X', '- on\n- Xe\n'],
     ['an ordered item is numbered on', '1. one‸\n2. two\n', 'X', '1. one\n2. X\n3. two\n'],
     ['a task item starts open', '- [x] done‸\n', 'X', '- [x] done\n- [ ] X\n'],
     ['at the start of an item, an empty one comes before and the caret stays', '- ‸one\n', 'X', '- \n- Xone\n'],
     ['an empty item leaves the list', '- one\n- ‸\n', 'after', '- one\n\nafter\n'],
+    ['a second Enter leaves the list from the item the first made', '- one‸\n', 'after', '- one\n\nafter\n', 2],
+    ['a second Enter leaves the quote from the paragraph the first made', '> quoted‸\n', 'out', '> quoted\n\nout\n', 2],
+    ['a second Enter takes the nested item the first made one level up', '- one\n  - two‸\n', 'up', '- one\n  - two\n- up\n', 2],
     ['an empty item between others splits the list', '- one\n- ‸\n- three\n', 'X', '- one\n\nX\n\n- three\n'],
     ['an empty nested item goes one level up', '- one\n  - two\n  - ‸\n', 'X', '- one\n  - two\n- X\n'],
     ['a heading is followed by a paragraph', '# Title‸\n\nText\n', 'Next', '# Title\n\nNext\n\nText\n'],
@@ -66,8 +72,8 @@ describe('Enter in the rich view', () => {
     ['a quote gets a new paragraph', '> quoted‸\n', 'more', '> quoted\n>\n> more\n'],
     ['an empty paragraph leaves the quote', '> quoted\n>\n> ‸\n', 'out', '> quoted\n\nout\n'],
     ['a code block gets a new line', '```js\nconst a = 1;‸\n```\n', 'b', '```js\nconst a = 1;\nb\n```\n'],
-  ])('%s', (_, marked, typed, expected) => {
-    expect(afterKey(marked, 'Enter', typed)).toBe(expected);
+  ])('%s', (_, marked, typed, expected, presses = 1) => {
+    expect(afterKey(marked, Array<string>(presses).fill('Enter'), typed)).toBe(expected);
   });
 
   it('Shift+Enter at the end of a heading starts the paragraph after it too', () => {
