@@ -68,8 +68,13 @@ export interface RichEditor {
   changePage(change: () => void): void;
   /** A picture chosen by the user, read and encoded as a data URL. */
   insertImage(dataUrl: string, fileName: string): void;
-  /** Selects the `index`-th occurrence of `query` in the view's own text and scrolls to it. */
+  /**
+   * Marks the `index`-th occurrence of `query` in the view's own text and
+   * scrolls to it, leaving the selection and the focus where they are.
+   */
   showFindMatch(index: number, query: string, options: FindOptions): void;
+  /** Removes the find mark; with `select`, the match it marked becomes the selection. */
+  clearFindMatch(select: boolean): void;
 }
 
 export type EditingSurface = SourceField | RichEditor;

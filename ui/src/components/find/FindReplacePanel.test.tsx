@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useEditorStore } from '../../stores/editorStore';
 import { AppFrame } from '../frame/AppFrame';
-import { buttonByText, click, inAct, pressKey, renderWithServices, sourceText, sourceView, typeInto } from '../testHarness';
+import { TYPING_PAUSE_MS } from '../../actions/editing/typingBuffer';
+import { buttonByText, click, inAct, pressKey, renderWithServices, selectInSource, sourceText, sourceView, typeInto, typeIntoSource } from '../testHarness';
 
 let frame: ReturnType<typeof renderWithServices>;
 
@@ -80,6 +81,34 @@ describe('the find panel', () => {
     expect(selected().indexOf('[')).toBe(16);
   });
 
+  it('counts again after a typing pause in the document without moving its caret; a new query shows its first match', () => {
+    openPanel('one two one');
+    search('one');
+    expect(selected()).toBe('[one] two one');
+    selectInSource(7);
+    typeIntoSource(' one', { replaceSelection: true });
+    inAct(() => vi.advanceTimersByTime(TYPING_PAUSE_MS));
+    nextFrame();
+    expect(count()).toBe('1 / 3');
+    expect(selected()).toBe('one two one[] one');
+
+    typeInto(field('查找'), 'one one');
+    nextFrame();
+    expect(count()).toBe('1 / 1');
+    expect(selected()).toBe('one two [one one]');
+  });
+
+  it('keeps the current match, or the last one left, when the text changes under it', () => {
+    openPanel('a x a x a');
+    search('a');
+    pressKey({ key: 'Enter', shiftKey: true }, field('查找'));
+    expect(count()).toBe('3 / 3');
+    inAct(() => useEditorStore.getState().updateFileContent(useEditorStore.getState().activeFileId!, 'a x a'));
+    nextFrame();
+    expect(count()).toBe('2 / 2');
+    expect(selected()).toBe('a x a[]');
+  });
+
   it.each([
     ['case counts when asked', 'Cat cat CAT', 'cat', ['区分大小写'], '1 / 1'],
     ['whole words skip longer words and "_" joins, not CJK characters', 'cats _cat cat, 猫cat', 'cat', ['全字匹配'], '1 / 2'],
@@ -126,5 +155,37 @@ describe('the find panel', () => {
     pressKey({ key: 'Escape' }, field('替换为'));
     expect(frame.query('.find-panel')).toBeNull();
     expect(document.activeElement).toBe(sourceView().contentDOM);
+  });
+});
+
+describe('the find panel over the rich view', () => {
+  const editor = () => frame.query<HTMLElement>('.wysiwyg-editor[contenteditable="true"]')!;
+  const selectionInEditor = () => editor().contains(document.getSelection()!.anchorNode);
+  let scrolledTo: string[];
+  beforeEach(() => {
+    scrolledTo = [];
+    // jsdom lays nothing out and has no scrolling.
+    Element.prototype.scrollIntoView = function (this: Element) {
+      scrolledTo.push(this.textContent ?? '');
+    };
+  });
+
+  it('marks matches without moving the selection into the view, which would take the focus from the query', () => {
+    openPanel('Alpha beta\n\nalpha gamma', 'f');
+    inAct(() => useEditorStore.getState().setViewMode('wysiwyg'));
+    field('查找').focus();
+    search('alpha');
+    expect(count()).toBe('1 / 2');
+    pressKey({ key: 'Enter' }, field('查找'));
+    expect(count()).toBe('2 / 2');
+    expect(scrolledTo).toEqual(['Alpha beta', 'alpha gamma']);
+    expect(selectionInEditor()).toBe(false);
+    expect(document.activeElement).toBe(field('查找'));
+
+    pressKey({ key: 'Escape' }, field('查找'));
+    const selection = document.getSelection()!;
+    expect(selectionInEditor()).toBe(true);
+    expect(selection.toString()).toBe('alpha');
+    expect(selection.getRangeAt(0).endContainer.textContent).toBe('alpha gamma');
   });
 });

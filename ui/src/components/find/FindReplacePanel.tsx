@@ -21,9 +21,10 @@ const ROWS_ABOVE_MATCH = 4;
 /**
  * Finds a text in the active document and replaces it. Matches are looked
  * for in the document's text of record, again whenever it, the query or an
- * option changes. Showing a match selects it in the editor without taking
- * the focus from the panel, so typing goes on in the query and Enter keeps
- * stepping through the matches.
+ * option changes. Showing a match selects it in the editor (the rich view
+ * marks it) without taking the focus from the panel, so typing goes on in
+ * the query and Enter keeps stepping through the matches; only a new query,
+ * a step or a replace shows one.
  */
 export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps) {
   const { commands } = useAppServices();
@@ -54,19 +55,39 @@ export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps
     surface.scrollLineTo(at, ROWS_ABOVE_MATCH * surface.geometry().rowHeight);
   }
 
-  // New matches start again at the first, shown on the next frame.
+  function unmarkMatch(): void {
+    const surface = commands.surface();
+    if (surface?.kind === 'source') surface.markFindMatch(null);
+    else surface?.clearFindMatch(false);
+  }
+
+  // A new query or option starts again at the first match, shown on the next
+  // frame. A change of the text alone (a typing pause, an undo, another tab)
+  // only counts again: showing a match moves the selection, and the writer's
+  // next key would replace it.
+  const search = `${caseSensitive ? 'A' : 'a'}${wholeWord ? 'W' : 'w'}${query}`;
+  const shownSearch = useRef<string | null>(null);
+  const showFirstAfterReplace = useRef(false);
   const firstMatchFrame = useRef(0);
   useEffect(() => {
-    setCurrent(matches.length > 0 ? 0 : -1);
+    const fresh = shownSearch.current !== search || showFirstAfterReplace.current;
+    shownSearch.current = search;
+    showFirstAfterReplace.current = false;
     if (matches.length === 0) {
-      const surface = commands.surface();
-      if (surface?.kind === 'source') surface.markFindMatch(null);
+      setCurrent(-1);
+      unmarkMatch();
       return;
     }
+    if (!fresh) {
+      setCurrent((index) => Math.min(Math.max(index, 0), matches.length - 1));
+      return;
+    }
+    setCurrent(0);
+    cancelAnimationFrame(firstMatchFrame.current);
     firstMatchFrame.current = requestAnimationFrame(() => showMatch(0));
-    return () => cancelAnimationFrame(firstMatchFrame.current);
     // showMatch reads the matches this effect follows; the query and options change only with them.
   }, [matches]);
+  useEffect(() => () => cancelAnimationFrame(firstMatchFrame.current), []);
 
   useEffect(() => queryRef.current?.focus(), [showReplace]);
 
@@ -84,8 +105,11 @@ export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps
 
   function close(): void {
     const surface = commands.surface();
-    if (surface?.kind === 'source') surface.markFindMatch(null);
     commands.focusEditor();
+    // The writer goes back to the text at the match shown last (selected once
+    // the view has the focus: focusing an editable element may move the selection).
+    if (surface?.kind === 'source') surface.markFindMatch(null);
+    else surface?.clearFindMatch(true);
     onClose();
   }
 
@@ -93,6 +117,7 @@ export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps
     const at = matches[current];
     if (at === undefined || content === undefined) return;
     commands.typing.flush();
+    showFirstAfterReplace.current = true;
     const inserted = { start: at, end: at + replacement.length };
     commands.setContent(replaceMatch(content, at, query.length, replacement), {
       before: { start: at, end: at + query.length },
@@ -109,6 +134,7 @@ export function FindReplacePanel({ onClose, showReplace }: FindReplacePanelProps
     if (matches.length === 0 || content === undefined) return;
     commands.typing.flush();
     const { text, replaced } = replaceAllMatches(content, matches, query.length, replacement);
+    showFirstAfterReplace.current = true;
     commands.setContent(text);
     console.log(`[FindReplacePanel] 全部替换: ${replaced} 处`);
     useToastStore.getState().addToast(`已替换 ${replaced} 处`, 'success');
