@@ -43,7 +43,7 @@ function lineBounds(text: string): { starts: number[]; ends: number[] } {
 }
 
 /** The number of lines of a leading "---" … "---" block of metadata, or 0. */
-function frontMatterLines(lines: string[]): number {
+export function frontMatterLines(lines: string[]): number {
   if (lines.length < 2 || !FRONT_MATTER_OPEN.test(lines[0])) return 0;
   const close = lines.findIndex((line, index) => index > 0 && FRONT_MATTER_CLOSE.test(line));
   return close > 0 ? close + 1 : 0;
