@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } fr
 import { ALL_TEXT_EXTENSIONS } from '../../services/search/fileTypes';
 import type { FileSearchResult, SearchProgress } from '../../services/search/searchTypes';
 import { useEditorStore } from '../../stores/editorStore';
+import { useFileStore } from '../../stores/fileStore';
 import { useToastStore } from '../../stores/toastStore';
 import { resultFor } from '../../testing/fakeSearchCommands';
 import { EditorArea } from '../editor/EditorArea';
@@ -36,8 +37,9 @@ afterEach(() => {
 
 const FILES = { '/w/a.md': 'line 1\nline 2\n中文abc', '/w/b.md': 'x' };
 
-function renderPanel(mode: 'search' | 'replace' = 'search') {
-  view = renderWithServices(<SearchInFiles />, FILES);
+/** The panel, with "/w" the explorer's working folder unless `workingFolder` says otherwise. */
+function renderPanel(mode: 'search' | 'replace' = 'search', workingFolder: string | null = '/w') {
+  view = renderWithServices(<SearchInFiles />, FILES, () => useFileStore.getState().setCurrentDirectory(workingFolder));
   inAct(() => view.services.search.getState().openPanel(mode));
   return view;
 }
@@ -70,7 +72,7 @@ async function showProgress(progress: Partial<SearchProgress>) {
 const rowTexts = () => [...document.querySelectorAll('.result-row')].map((row) => row.textContent);
 
 describe('starting a search', () => {
-  it('searches "." with the trimmed query, the options and the chosen type, on Enter or the button', () => {
+  it('searches the working folder with the trimmed query, the options and the chosen type, on Enter or the button', () => {
     renderPanel();
     expect(buttonByText('搜索').disabled).toBe(true);
     pressKey({ key: 'Enter' }, field('.search-query'));
@@ -84,9 +86,27 @@ describe('starting a search', () => {
     pressKey({ key: 'Enter' }, field('.search-query'));
     expect(lastCall()).toMatchObject({
       command: 'search_in_files',
-      directory: '.',
+      directory: '/w',
       options: { query: 'needle', case_sensitive: false, whole_word: false, extensions: [...ALL_TEXT_EXTENSIONS] },
     });
+  });
+
+  it.each([
+    ['the folder typed, trimmed, before the working folder', ' /w/notes ', '/w', [], '/w/notes', '/w'],
+    ['the working folder when none is typed', '  ', '/w', [], '/w', '/w'],
+    ['a folder chosen when there is no working folder, which becomes it', '', null, ['/chosen'], '/chosen', '/chosen'],
+    ['nothing when the choice is cancelled', '', null, [null], null, null],
+    ['nothing when the dialog fails', '', null, [new Error('no display')], null, null],
+  ])('searches %s, on Enter in the folder field', async (_, typed, working, answers, searched, workingAfter) => {
+    renderPanel('search', working);
+    view.folders.answerDialogs(...answers);
+    typeInto(field('.search-query'), 'needle');
+    typeInto(field('.search-folder'), typed);
+    pressKey({ key: 'Enter' }, field('.search-folder'));
+    await settle();
+    expect(view.folders.dialogs).toEqual(answers.length > 0 ? [{ title: '选择工作目录' }] : []);
+    expect(view.search.calls.map((call) => call.directory)).toEqual(searched === null ? [] : [searched]);
+    expect(useFileStore.getState().currentDirectory).toBe(workingAfter);
   });
 
   it('sends the folder text trimmed, both check boxes and the extensions of the chosen type', async () => {
@@ -298,7 +318,7 @@ describe('replace mode', () => {
     expect(replaceAll().disabled).toBe(false);
 
     click(replaceAll());
-    expect(lastCall()).toMatchObject({ command: 'replace_in_files', directory: '.', replaceText: '' });
+    expect(lastCall()).toMatchObject({ command: 'replace_in_files', directory: '/w', replaceText: '' });
     expect(replaceAll().disabled).toBe(true);
     await act(async () => view.search.answer([resultFor('/w/b.md', 'x')]));
     expect(rowTexts()[0]).toBe('▾📄 b.md(1 处匹配)/w/b.md');
@@ -337,6 +357,7 @@ describe('replace mode', () => {
         <SearchInFiles />
       </>,
       FILES,
+      () => useFileStore.getState().setCurrentDirectory('/w'),
     );
     inAct(() => {
       view.services.search.getState().openPanel('replace');

@@ -1,9 +1,11 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { copyThroughPage } from '../../services/pageCopy';
 import { SEARCH_FILE_TYPES } from '../../services/search/fileTypes';
+import { searchFolder } from '../../services/search/searchFolder';
 import { buildSearchReport } from '../../services/search/searchReport';
 import type { SearchOptions } from '../../services/search/searchTypes';
 import { useEditorStore } from '../../stores/editorStore';
+import { useFileStore } from '../../stores/fileStore';
 import { useAppServices, useSearchStore } from '../AppServicesContext';
 import { DEFAULT_PANEL_HEIGHT, PanelResizeHandle } from './PanelResizeHandle';
 import { SearchProgressView } from './SearchProgressView';
@@ -19,7 +21,7 @@ const FOCUS_DELAY_MS = 50;
  * calls, results and progress are the store's.
  */
 export function SearchInFiles() {
-  const { search, documents, clipboard } = useAppServices();
+  const { search, documents, clipboard, folders } = useAppServices();
   const mode = useSearchStore((state) => state.mode);
   const isSearching = useSearchStore((state) => state.isSearching);
   const results = useSearchStore((state) => state.results);
@@ -57,7 +59,27 @@ export function SearchInFiles() {
   }, [menu]);
 
   const blank = query.trim() === '';
-  const directory = () => folder.trim() || '.';
+  /** Asks for a working folder, which the explorer then shows too; null when none was chosen. */
+  async function chooseWorkingFolder(): Promise<string | null> {
+    try {
+      const chosen = await folders.showFolderDialog({ title: '选择工作目录' });
+      if (chosen) useFileStore.getState().setCurrentDirectory(chosen);
+      return chosen;
+    } catch (error) {
+      console.error('Failed to select directory:', error);
+      return null;
+    }
+  }
+
+  /** Runs `work` on the folder typed, or the working folder, or one the user chooses now. */
+  function inFolder(work: (directory: string) => void): void {
+    const known = searchFolder(folder, useFileStore.getState().currentDirectory);
+    if (known) work(known);
+    else
+      void chooseWorkingFolder().then((chosen) => {
+        if (chosen) work(chosen);
+      });
+  }
   const options = (): SearchOptions => ({
     query: query.trim(),
     case_sensitive: caseSensitive,
@@ -67,12 +89,12 @@ export function SearchInFiles() {
 
   function startSearch(): void {
     if (blank || isSearching) return;
-    void search.getState().searchFiles(directory(), options());
+    inFolder((directory) => void search.getState().searchFiles(directory, options()));
   }
 
   const canReplace = !isSearching && !blank && results.length > 0;
   function replaceAll(): void {
-    if (canReplace) void search.getState().replaceFiles(directory(), options(), replacement);
+    if (canReplace) inFolder((directory) => void search.getState().replaceFiles(directory, options(), replacement));
   }
 
   function close(): void {
@@ -161,6 +183,7 @@ export function SearchInFiles() {
           title="输入要搜索的目录路径"
           value={folder}
           onChange={(event) => setFolder(event.target.value)}
+          onKeyDown={onFieldKey}
         />
         <select
           className="search-file-type"
