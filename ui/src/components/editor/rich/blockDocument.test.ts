@@ -82,7 +82,7 @@ describe('typing in one block', () => {
     const document = shown(text);
     const paragraph = document.root.querySelectorAll('p')[60];
     paragraph.firstChild!.textContent = 'Paragraph sixty ';
-    expect(document.markdown()).toBe(text.replace('Paragraph 60 with *marks*  \nand', 'Paragraph sixty *marks*\nand'));
+    expect(document.markdown()).toBe(text.replace('Paragraph 60 with *marks*  \nand', 'Paragraph sixty *marks*  \nand'));
   });
 });
 

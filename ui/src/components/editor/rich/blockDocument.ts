@@ -1,5 +1,6 @@
 import type { MarkdownIt } from 'markdown-it';
 import { nodesToMarkdown } from '../../../services/markdown/htmlToMarkdown';
+import { sourceKeeper } from '../../../services/markdown/keptSource';
 import { sanitizeRenderedHtml } from '../../../services/markdown/sanitize';
 import { splitIntoBlocks, type SourceBlock } from '../../../services/markdown/sourceBlocks';
 import { measureGroup, sizeGroups } from './groupLayout';
@@ -58,6 +59,9 @@ export class BlockDocument {
   private tail = '';
   private blockOf = new WeakMap<Node, number>();
   private changed = new Set<number>();
+  /** For each edited block, what keeps its source as written outside the edits (made when it is first edited). */
+  private keepers = new Map<number, (edited: string) => string>();
+  private documentPath = '';
   private readonly observer: MutationObserver;
 
   constructor(
@@ -74,10 +78,11 @@ export class BlockDocument {
     const { blocks, tail } = splitIntoBlocks(this.md, text, documentPath);
     this.blocks = blocks;
     this.tail = tail;
+    this.documentPath = documentPath;
     this.changed.clear();
+    this.keepers.clear();
     this.blockOf = new WeakMap();
     const fragment = document.createDocumentFragment();
-    const template = document.createElement('template');
     let group = fragment as ParentNode;
     blocks.forEach((block, index) => {
       if (index % this.blocksPerGroup === 0) {
@@ -85,14 +90,8 @@ export class BlockDocument {
         (group as HTMLElement).className = BLOCK_GROUP_CLASS;
         fragment.append(group);
       }
-      template.innerHTML = sanitizeRenderedHtml(block.html, documentPath);
-      for (const node of [...template.content.childNodes]) {
+      for (const node of this.render(block)) {
         this.blockOf.set(node, index);
-        if (node instanceof Element) {
-          if (!block.editable) node.setAttribute('contenteditable', 'false');
-          // Footnote marks and formulas stand for their source: moved or deleted whole, never edited inside.
-          node.querySelectorAll(WHOLE_MARKS).forEach((mark) => mark.setAttribute('contenteditable', 'false'));
-        }
         group.append(node);
       }
     });
@@ -153,7 +152,9 @@ export class BlockDocument {
       next = Math.max(next, group.index + 1);
       const edited = group.added || this.changed.has(group.index) || repeated.has(group.index);
       const nodes = block.generated ? group.nodes.filter((node) => this.blockOf.get(node) === undefined) : group.nodes;
-      const text = block.generated || edited ? this.convert(nodes) : block.source;
+      let text = block.source;
+      if (block.generated || repeated.has(group.index)) text = this.convert(nodes);
+      else if (edited) text = this.keptAsWritten(group.index, this.convert(nodes));
       // A block seen again (split in two) and what follows the footnotes stand apart by a blank line.
       const before = seen.has(group.index) || block.generated ? '\n\n' : block.before;
       seen.add(group.index);
@@ -168,6 +169,11 @@ export class BlockDocument {
   /** The top-level nodes of the blocks, in order: the children of the holding elements, and nodes outside them. */
   nodes(): Node[] {
     return [...this.root.childNodes].flatMap((node) => (isBlockGroup(this.root, node) ? [...node.childNodes] : [node]));
+  }
+
+  /** The index of the block a top-level node was shown for; undefined for a node typed or pasted. */
+  blockIndex(node: Node): number | undefined {
+    return this.blockOf.get(node);
   }
 
   /** The top-level nodes in runs of one block each; a new node joins the block before it. */
@@ -187,6 +193,50 @@ export class BlockDocument {
       }
     }
     return groups;
+  }
+
+  /**
+   * The nodes a block is shown as. Raw HTML the sanitiser empties (a
+   * comment) still owns its place through an empty comment node, so that it
+   * is never taken for a block the writer deleted.
+   */
+  private render(block: SourceBlock): Node[] {
+    const template = document.createElement('template');
+    template.innerHTML = sanitizeRenderedHtml(block.html, this.documentPath);
+    const nodes = [...template.content.childNodes];
+    for (const node of nodes) {
+      if (!(node instanceof Element)) continue;
+      if (!block.editable) node.setAttribute('contenteditable', 'false');
+      // Footnote marks and formulas stand for their source: moved or deleted whole, never edited inside.
+      node.querySelectorAll(WHOLE_MARKS).forEach((mark) => mark.setAttribute('contenteditable', 'false'));
+    }
+    return nodes.length > 0 ? nodes : [document.createComment('')];
+  }
+
+  /**
+   * An edited block's Markdown: its source with only what the edit changed
+   * replaced, so that the written forms the conversion spells otherwise
+   * (markers, spacing, padding, escapes, entities, inline HTML) stay as
+   * written outside the edit.
+   */
+  private keptAsWritten(index: number, edited: string): string {
+    if (edited === '') return '';
+    let keep = this.keepers.get(index);
+    if (!keep) {
+      const block = this.blocks[index];
+      keep = sourceKeeper(block.source, this.convert(this.render(block)));
+      this.keepers.set(index, keep);
+    }
+    const kept = keep(edited);
+    // Where a written form cannot take the edit (a line added to an indented code block lacks its indent), the converted form stands.
+    return kept === edited || this.convertRendered(kept) === this.convertRendered(edited) ? kept : edited;
+  }
+
+  /** The conversion of a Markdown text rendered: texts that convert alike show alike. */
+  private convertRendered(markdown: string): string {
+    const template = document.createElement('template');
+    template.innerHTML = sanitizeRenderedHtml(this.md.render(markdown, { documentPath: this.documentPath }), this.documentPath);
+    return this.convert([...template.content.childNodes]);
   }
 
   private convert(nodes: Node[]): string {
