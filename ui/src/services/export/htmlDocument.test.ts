@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { buildHtmlDocument } from './htmlDocument';
+import { EXPORT_POLICY, buildHtmlDocument } from './htmlDocument';
 
 const FIXED_HEAD = `<!DOCTYPE html>
 <html lang="zh-CN">
 <head>
   <meta charset="UTF-8">
+  <meta http-equiv="Content-Security-Policy" content="${EXPORT_POLICY}">
   <meta name="viewport" content="width=device-width, initial-scale=1.0">
   <title>Markdown Export</title>
   <style>

@@ -35,6 +35,15 @@ th {
 }`;
 
 /**
+ * The policy of every exported page, the one the browser prints for a PDF
+ * included: whatever got past the sanitiser still runs no script and shows
+ * no frame or plugin object. Images, styles and fonts stay allowed: the page
+ * carries its own.
+ */
+export const EXPORT_POLICY =
+  "script-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; base-uri 'none'; form-action 'none'";
+
+/**
  * A standalone HTML document around a rendered body. `extraStyle` is what the
  * body needs beyond the fixed block to look as it does in the editor (the
  * formula style sheet with its fonts, the code colours); it follows the fixed
@@ -46,6 +55,7 @@ export function buildHtmlDocument(body: string, extraStyle = ''): string {
     '<html lang="zh-CN">',
     '<head>',
     '  <meta charset="UTF-8">',
+    `  <meta http-equiv="Content-Security-Policy" content="${EXPORT_POLICY}">`,
     '  <meta name="viewport" content="width=device-width, initial-scale=1.0">',
     '  <title>Markdown Export</title>',
     `  <style>\n${EXPORT_STYLE}\n</style>`,

@@ -165,6 +165,59 @@ describe('a document cannot restyle the program', () => {
   });
 });
 
+/** Every way left in sanitised HTML for the page to fetch a file other than an img element's own src. */
+function fetches(html: string): string[] {
+  const root = htmlToElement(html);
+  const found = [...root.querySelectorAll('source, track')].map((element) => `<${element.localName}>`);
+  for (const element of root.querySelectorAll('*')) {
+    for (const { name, value } of element.attributes) {
+      const address = ['srcset', 'poster', 'background', 'lowsrc', 'dynsrc'].includes(name) ||
+        (name === 'src' && element.localName !== 'img') ||
+        ((name === 'href' || name === 'xlink:href') && element.localName !== 'a' && !value.startsWith('#')) ||
+        /url\s*\(\s*(?!['"]?#)|image-set|cross-fade|\\/i.test(name === 'style' || value.includes('(') ? value : '');
+      if (address) found.push(`${element.localName}[${name}=${value}]`);
+    }
+  }
+  return found;
+}
+
+// A hostile document reaching a local file in the exported HTML and the printed PDF.
+const FETCHING_HTML = [
+  '<div style="background-image:url(/home/me/.ssh/id_rsa.png)">x</div>',
+  '<p style="background: URL( \'file:///etc/passwd\' )">x</p>',
+  '<p style="background-image: image-set(\'/home/me/secret.png\' 1x)">x</p>',
+  '<p style="background-image: u\\72l(/home/me/secret.png)">x</p>',
+  '<p style="list-style: cross-fade(\'a.png\', \'b.png\', 50%)">x</p>',
+  '<img src="ok.png" srcset="/home/me/secret.png 2x">',
+  '<video poster="/home/me/secret.png"></video>',
+  '<video src="/home/me/secret.mp4"></video>',
+  '<audio src="file:///home/me/voice.ogg"></audio>',
+  '<picture><source srcset="/home/me/secret.png"><img src="ok.png"></picture>',
+  '<video><source src="/home/me/secret.mp4"><track src="/home/me/subtitles.vtt"></video>',
+  '<table background="/home/me/secret.png"><tr><td>x</td></tr></table>',
+  '<svg><image href="/home/me/secret.png"/></svg>',
+  '<svg><image xlink:href="file:///home/me/secret.png"/></svg>',
+  '<svg><filter id="f"><feImage href="/home/me/secret.png"/></filter></svg>',
+  '<svg><rect fill="url(/home/me/pattern.svg#p)" width="9" height="9"/></svg>',
+  '<svg><rect filter="url(\'file:///home/me/f.svg#f\')" width="9" height="9"/></svg>',
+];
+
+describe('a document loads nothing by itself', () => {
+  it.each(FETCHING_HTML)('%s', (html) => {
+    const raw = parseMarkdown(html);
+    expect(fetches(raw)).not.toEqual([]);
+    expect(fetches(sanitizeRenderedHtml(raw))).toEqual([]);
+  });
+
+  it('keeps the styles that fetch nothing, and the img element with its own src', () => {
+    const clean = htmlToElement(sanitizeRenderedHtml(
+      '<p style="color: rgb(1, 2, 3); margin-left: calc(1em + 2px)">x</p><picture><source srcset="a.png"><img src="https://example.org/a.png"></picture>',
+    ));
+    expect(clean.querySelector('p')?.getAttribute('style')).toBe('color: rgb(1, 2, 3); margin-left: calc(1em + 2px)');
+    expect(clean.querySelector('img')?.getAttribute('src')).toBe('https://example.org/a.png');
+  });
+});
+
 describe('ids a document makes', () => {
   const idsOf = (html: string) => [...htmlToElement(html).querySelectorAll('[id]')].map((element) => element.id);
 

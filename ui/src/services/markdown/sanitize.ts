@@ -9,18 +9,23 @@ import { imageSource } from './localImages';
 // defaults), and so do frames, forms and every form control except the
 // task-list check box. Nor may it restyle the program: style sheets go,
 // in HTML and in SVG alike (a style attribute reaches its own element only).
+// Nor may it load anything by itself: the exported HTML and the printed PDF
+// are opened from the disk, where any address reaches the user's local
+// files. Images come only from `img` elements' src, which finds them as
+// Markdown images are found; every other way a page fetches a file (srcset,
+// poster, media sources, SVG images and references, URLs in styles) goes.
 const CONFIG: Config = {
   // KaTeX's MathML carries the formula source in semantics/annotation.
   ADD_TAGS: ['semantics', 'annotation'],
   FORBID_TAGS: [
     'form', 'button', 'select', 'option', 'optgroup', 'datalist', 'textarea',
-    'iframe', 'frame', 'frameset', 'object', 'embed', 'style',
+    'iframe', 'frame', 'frameset', 'object', 'embed', 'style', 'source', 'track',
   ],
   // Heading ids are made from their text ("Title" -> "title"), and DOMPurify's
   // clobbering guard would drop every id that names a document property.
   // Without `name`, no element can shadow a property of `document`.
   SANITIZE_DOM: false,
-  FORBID_ATTR: ['name'],
+  FORBID_ATTR: ['name', 'srcset', 'poster', 'background', 'lowsrc', 'dynsrc'],
   // Ids get DOMPurify's prefix (DOCUMENT_ID_PREFIX below).
   SANITIZE_NAMED_PROPS: true,
 };
@@ -58,6 +63,39 @@ function withPrefixedReferences(element: Element, attribute: string, value: stri
   return value.replace(LOCAL_URL_REFERENCE, (_match, quote: string, id: string) => `url(${quote}#${documentId(id)}`);
 }
 
+// CSS functions that compute values and fetch nothing; KaTeX and aligned
+// tables style their elements with plain values and these.
+const VALUE_FUNCTIONS = new Set([
+  'calc', 'min', 'max', 'clamp', 'var', 'rgb', 'rgba', 'hsl', 'hsla', 'hwb', 'lab', 'lch', 'oklab', 'oklch',
+  'translate', 'translatex', 'translatey', 'rotate', 'scale', 'scalex', 'scaley', 'skew', 'skewx', 'skewy', 'matrix',
+]);
+const CSS_FUNCTION = /([\w-]+)\s*\(/g;
+// A url() that points elsewhere than into the element's own drawing.
+const OUTSIDE_URL = /url\s*\(\s*(?!['"]?\s*#)/i;
+
+/**
+ * Whether a style attribute fetches nothing: only plain values and the
+ * functions above, no escapes (with which "u\72l(" spells url) and no
+ * at-rules.
+ */
+function isInertStyle(style: string): boolean {
+  if (/[\\@]/.test(style)) return false;
+  for (const [, name] of style.matchAll(CSS_FUNCTION)) {
+    if (!VALUE_FUNCTIONS.has(name.toLowerCase())) return false;
+  }
+  return true;
+}
+
+/** Whether keeping the attribute would let the element fetch something other than its own image. */
+function fetchesSomething(element: Element, attribute: string, value: string): boolean {
+  if (attribute === 'style') return !isInertStyle(value);
+  // Only links and the drawing's references to its own parts (href="#shape") keep an address.
+  if (attribute === 'href' || attribute === 'xlink:href') return element.localName !== 'a' && !value.startsWith('#');
+  if (attribute === 'src') return element.nodeName !== 'IMG';
+  // SVG's presentation attributes (fill, filter, mask, ...) are read as CSS.
+  return value.includes('(') && (OUTSIDE_URL.test(value) || value.includes('\\'));
+}
+
 let purifier: ReturnType<typeof DOMPurify> | undefined;
 // The document whose HTML is being sanitised; sanitising is synchronous.
 let sanitisedDocumentPath = '';
@@ -82,8 +120,13 @@ function createPurifier(): ReturnType<typeof DOMPurify> {
     const localImage = imageSrc && data.attrValue.startsWith(ASSET_URL_PREFIX);
     // A formula's source is inert text, and trimming it would change the Markdown it turns back into.
     const formulaSource = data.attrName === 'data-latex';
-    if (localImage || formulaSource) data.forceKeepAttr = true;
-    else data.attrValue = withPrefixedReferences(element, data.attrName, data.attrValue);
+    if (localImage || formulaSource) {
+      data.forceKeepAttr = true;
+    } else if (fetchesSomething(element, data.attrName, data.attrValue)) {
+      data.keepAttr = false;
+    } else {
+      data.attrValue = withPrefixedReferences(element, data.attrName, data.attrValue);
+    }
   });
   instance.addHook('afterSanitizeAttributes', (node) => {
     if (node.localName !== 'a') return;
