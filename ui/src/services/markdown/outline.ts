@@ -1,4 +1,4 @@
-import MarkdownIt, { type MarkdownIt as Parser, type Token } from 'markdown-it';
+import MarkdownIt, { type Env, type MarkdownIt as Parser, type Token } from 'markdown-it';
 import footnote from 'markdown-it-footnote';
 import katexSyntax from 'markdown-it-katex';
 import { RENDERER_OPTIONS } from './renderer';
@@ -44,7 +44,7 @@ function shownText(tokens: Token[], images: string[]): string {
 }
 
 /** A heading's text as rendered; one made of pictures only is named by their descriptions. */
-function headingText(source: string, inline: Parser, env: object): string {
+function headingText(source: string, inline: Parser, env: Env): string {
   const images: string[] = [];
   const tokens = inline.parseInline(source, env)[0]?.children ?? [];
   return shownText(tokens, images) || images.join(' ').trim();
@@ -62,7 +62,7 @@ export function extractOutline(text: string): OutlineItem[] {
   const metadata = frontMatterLines(lines);
   const body = metadata > 0 ? '\n'.repeat(metadata) + lines.slice(metadata).join('\n') : text;
   // The definitions of references and footnotes, read with the blocks, let a heading's links resolve.
-  const env = {};
+  const env: Env = {};
   const tokens = blocks.parse(body, env);
   const items: OutlineItem[] = [];
   tokens.forEach((token: Token, index: number) => {
