@@ -16,6 +16,7 @@ function makeSetup() {
   const documents = createDocumentService({ files: createFileService(fake.shell), editor, fileStore, toasts });
   return {
     editor,
+    fileStore,
     documents,
     active: () => documents.getCurrentFile(),
     names: () => editor.getState().files.map((file) => file.name),
@@ -104,6 +105,20 @@ describe('save and save as', () => {
     expect(await setup.documents.saveAs()).toEqual({ status: 'cancelled' });
     expect(setup.active()).toMatchObject({ path: '', isModified: true });
     expect(setup.toasts()).toEqual([]);
+  });
+
+  it.each([
+    ['a new document, in the working folder', 'saveFile', null, '/work', '/work/Untitled.md'],
+    ['a new document, without a working folder, by its name alone', 'saveFile', null, null, 'Untitled.md'],
+    ['"save as", beside the document\'s file', 'saveAs', '/docs/a.md', '/work', '/docs/a.md'],
+    ['"save as" of a new document, in the working folder ending with "/"', 'saveAs', null, '/', '/Untitled.md'],
+  ] as const)('proposes %s', async (_, operation, opened, folder, proposed) => {
+    if (opened) await setup.documents.openFileByPath(opened);
+    else setup.documents.newFile();
+    setup.fileStore.getState().setCurrentDirectory(folder);
+    fake.answerDialogs(null);
+    await setup.documents[operation]();
+    expect(fake.asked.at(-1)).toMatchObject({ kind: 'save', options: { defaultPath: proposed } });
   });
 
   it('keeps the tab on "save as" and leaves the old file as it was', async () => {

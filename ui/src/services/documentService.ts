@@ -149,9 +149,14 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     return { status: 'saved', document: saved };
   }
 
-  const saveFile = () => saveWith(editor.getState().activeFileId, files.saveMarkdownFile, SAVE);
+  /** A document without a file of its own is proposed in the explorer's working folder. */
+  const workingFolder = () => fileStore.getState().currentDirectory;
 
-  const saveAs = () => saveWith(editor.getState().activeFileId, files.saveMarkdownFileAs, SAVE_AS);
+  const saveFile = () =>
+    saveWith(editor.getState().activeFileId, (document) => files.saveMarkdownFile(document, workingFolder()), SAVE);
+
+  const saveAs = () =>
+    saveWith(editor.getState().activeFileId, (document) => files.saveMarkdownFileAs(document, workingFolder()), SAVE_AS);
 
   /**
    * Before the window closes: lets the saves under way finish and, when

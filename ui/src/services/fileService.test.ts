@@ -107,7 +107,7 @@ describe('dialogs', () => {
     expect(fake.textOf('/docs/old.md')).toBe('v2');
 
     const copy = await files.saveMarkdownFileAs({ ...document, content: 'v3' });
-    expect(fake.asked[0]).toMatchObject({ kind: 'save', options: { defaultPath: 'old.md' } });
+    expect(fake.asked[0]).toMatchObject({ kind: 'save', options: { defaultPath: '/docs/old.md' } });
     expect(copy).toMatchObject({ path: '/docs/new.md', name: 'new.md' });
     expect(fake.textOf('/docs/old.md')).toBe('v2');
     expect(fake.textOf('/docs/new.md')).toBe('v3');

@@ -1,5 +1,6 @@
 import { v4 as uuidv4 } from 'uuid';
 import type { OpenDocument } from '../stores/editorStore';
+import { childPath } from './explorer/fileTree';
 import type { FileFilter, ShellFiles } from './shellFiles';
 import { decodeTextFile, encodeTextFile, PLAIN_TEXT_FORMAT, type TextFileFormat } from './textFileFormat';
 
@@ -23,6 +24,17 @@ export function notUtf8OpenWarning(name: string): string {
 /** The part after the last "/" or "\" (empty when the path ends with one). */
 export function getFileName(path: string): string {
   return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+}
+
+/**
+ * The file a save dialog proposes: the document's own when it has one (its
+ * folder and name), else its name in `folder` (the explorer's working
+ * folder), else its name alone. The dialog opens in that folder, never in
+ * whatever folder the program was started from.
+ */
+export function proposedSavePath(document: OpenDocument, folder: string | null): string {
+  if (document.path) return document.path;
+  return folder ? childPath(folder, document.name) : document.name;
 }
 
 /** Moves documents between the disk and the interface through the shell's dialogs and file facility. */
@@ -99,15 +111,19 @@ export function createFileService(shell: ShellFiles) {
     };
   }
 
-  /** Writes to the document's own path, asking for one when it has none; null when nothing was chosen. */
-  async function saveMarkdownFile(document: OpenDocument): Promise<OpenDocument | null> {
-    const path = document.path || (await saveFile(document.name));
+  /**
+   * Writes to the document's own path, asking for one when it has none (the
+   * dialog opens in `folder`, the explorer's working folder); null when
+   * nothing was chosen.
+   */
+  async function saveMarkdownFile(document: OpenDocument, folder: string | null = null): Promise<OpenDocument | null> {
+    const path = document.path || (await saveFile(proposedSavePath(document, folder)));
     return path ? writeTo(document, path) : null;
   }
 
-  /** Always asks where to write; null when nothing was chosen. */
-  async function saveMarkdownFileAs(document: OpenDocument): Promise<OpenDocument | null> {
-    const path = await saveFile(document.name);
+  /** Always asks where to write, starting beside the document's file or in `folder`; null when nothing was chosen. */
+  async function saveMarkdownFileAs(document: OpenDocument, folder: string | null = null): Promise<OpenDocument | null> {
+    const path = await saveFile(proposedSavePath(document, folder));
     return path ? writeTo(document, path) : null;
   }
 
