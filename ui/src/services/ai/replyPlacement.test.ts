@@ -72,6 +72,16 @@ describe('the rich view', () => {
   });
 
   it.each([
+    ['a list in the middle of a paragraph: the paragraph cut in two around it', '<p>one [two] three</p>', '<ul><li>point</li></ul>', '<p>one </p><ul><li>point</li></ul><p> three</p>'],
+    ['a list for a whole paragraph: it takes the paragraph\'s place', '<p>[all]</p><p>next</p>', '<ul><li>point</li></ul>', '<ul><li>point</li></ul><p>next</p>'],
+    ['blocks at the end of a heading', '<h2>title [x]</h2>', '<p>a</p><p>b</p>', '<h2>title </h2><p>a</p><p>b</p>'],
+  ])('replaces with blocks: %s', (_case, html, reply, expected) => {
+    const { root, selection } = richEditor(html);
+    replaceRichRange(selection.getRangeAt(0), reply, selection);
+    expect(root.innerHTML).toBe(expected);
+  });
+
+  it.each([
     ['after the paragraph, with a break before what follows', '<p>a[b]c</p><p>next</p>', '<p>a</p><p>R</p>', '<p>abc</p><br><p>a</p><p>R</p><p>next</p>'],
     ['after the last block, with no break', '<h2>t[i]tle</h2>', '<p>R</p>', '<h2>title</h2><p>R</p>'],
     ['after the nearest block: the list item, not the list', '<ul><li>o[n]e</li><li>two</li></ul>', '<p>R</p>', '<ul><li>one</li><br><p>R</p><li>two</li></ul>'],

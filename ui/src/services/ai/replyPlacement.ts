@@ -50,13 +50,45 @@ function inlineIfOneParagraph(nodes: DocumentFragment): DocumentFragment {
   return inline;
 }
 
+/** Elements of text that blocks cannot stand inside: a reply of blocks splits them. */
+const TEXT_BLOCK_TAGS = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6']);
+
+const holdsBlocks = (nodes: DocumentFragment) =>
+  [...nodes.childNodes].some((node) => node instanceof Element && (BLOCK_TAGS.has(node.tagName) || ['UL', 'OL', 'TABLE', 'HR'].includes(node.tagName)));
+
+/**
+ * Puts blocks where a collapsed range stands: a paragraph or heading holding
+ * it is cut in two there, the blocks between its halves (an empty half goes),
+ * so that they become blocks of the document like typed ones, never blocks
+ * inside a paragraph.
+ */
+function insertBlocks(range: Range, nodes: DocumentFragment): void {
+  let holder: Node | null = range.startContainer;
+  while (holder && !(holder instanceof Element && TEXT_BLOCK_TAGS.has(holder.tagName))) holder = holder.parentNode;
+  if (!(holder instanceof Element) || !holder.parentNode) {
+    range.insertNode(nodes);
+    return;
+  }
+  const after = holder.ownerDocument.createRange();
+  after.setStart(range.startContainer, range.startOffset);
+  after.setEnd(holder, holder.childNodes.length);
+  const tail = holder.cloneNode(false) as Element;
+  tail.append(after.extractContents());
+  const parent = holder.parentNode;
+  const next = holder.nextSibling;
+  if (tail.textContent!.trim() !== '') parent.insertBefore(tail, next);
+  parent.insertBefore(nodes, tail.parentNode ? tail : next);
+  if (holder.textContent!.trim() === '') holder.remove();
+}
+
 /** Puts the HTML in place of the range's contents, the caret after it. */
 export function replaceRichRange(range: Range, html: string, selection: Selection): void {
   const document = range.startContainer.ownerDocument!;
   const nodes = inlineIfOneParagraph(nodesOf(html, document));
   const last = nodes.lastChild;
   range.deleteContents();
-  range.insertNode(nodes);
+  if (holdsBlocks(nodes)) insertBlocks(range, nodes);
+  else range.insertNode(nodes);
   if (last) {
     const caret = document.createRange();
     caret.setStartAfter(last);

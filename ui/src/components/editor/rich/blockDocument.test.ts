@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { createRichRenderer } from '../../../services/markdown/renderer';
 import { splitIntoBlocks } from '../../../services/markdown/sourceBlocks';
 import { RICH_CORPUS } from '../../../testing/richCorpus';
+import { replaceRichRange } from '../../../services/ai/replyPlacement';
 import { BLOCKS_PER_GROUP, BlockDocument } from './blockDocument';
 
 const md = createRichRenderer();
@@ -229,5 +230,21 @@ describe('blocks at the boundaries of their holding elements', () => {
     const document = shown(setext(text), 2);
     edit(document);
     expect(document.markdown()).toBe(setext(expected));
+  });
+});
+
+describe('a reply of blocks put in place of a selection', () => {
+  it('becomes Markdown blocks between the halves of the paragraph, the rest as written', () => {
+    const text = 'One *two* three.\n\n-   kept\n';
+    const document = shown(text);
+    const paragraph = document.root.querySelector('p')!;
+    const range = window.document.createRange();
+    range.setStart(paragraph.firstChild!, 3);
+    range.setEnd(paragraph.lastChild!, 1);
+    const selection = window.getSelection()!;
+    selection.removeAllRanges();
+    selection.addRange(range);
+    replaceRichRange(range, '<ul>\n<li>point one</li>\n<li>point two</li>\n</ul>\n', selection);
+    expect(document.markdown()).toBe('One\n\n- point one\n- point two\n\nthree.\n\n-   kept\n');
   });
 });
