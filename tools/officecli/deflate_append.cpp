@@ -252,6 +252,54 @@ std::optional<StreamEnd> resume_stream_end(std::string_view packed, std::uint64_
   return end;
 }
 
+std::optional<std::string> agreeing_closing_run(std::string_view packed, const StreamPoint& from,
+                                                const StreamPoint& boundary, std::string_view window,
+                                                std::uint32_t tail_crc, std::uint64_t tail_size) {
+  if (from.packed_offset > boundary.packed_offset || boundary.packed_offset > packed.size() ||
+      from.plain_offset > boundary.plain_offset || tail_size > kLongestResumedStretch ||
+      boundary.plain_offset - from.plain_offset > kLongestResumedStretch - tail_size)
+    return std::nullopt;
+  const std::size_t before = boundary.plain_offset - from.plain_offset;
+  if (window.size() > before) return std::nullopt;
+
+  // The text before the boundary: every packed byte taken, on a block
+  // boundary that is not the final block, with no bits left over.
+  std::string text(before + 1, '\0');
+  {
+    Inflater inflater;
+    z_stream& stream = inflater.stream();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + from.packed_offset));
+    stream.avail_in = static_cast<uInt>(boundary.packed_offset - from.packed_offset);
+    stream.next_out = reinterpret_cast<Bytef*>(text.data());
+    stream.avail_out = static_cast<uInt>(text.size());
+    int status = Z_OK;
+    while (status == Z_OK && stream.avail_in > 0) status = inflate(&stream, Z_BLOCK);
+    const bool at_block_end = (stream.data_type & 128) != 0 && (stream.data_type & 64) == 0 && (stream.data_type & 7) == 0;
+    if ((status != Z_OK && status != Z_BUF_ERROR) || stream.avail_in != 0 || !at_block_end || stream.total_out != before)
+      return std::nullopt;
+  }
+  text.resize(before);
+  const auto crc_of = [](std::string_view bytes) {
+    return crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+  };
+  if (crc32_combine(from.crc_before, crc_of(text), static_cast<z_off_t>(before)) != boundary.crc_before ||
+      std::string_view(text).substr(before - window.size()) != window)
+    return std::nullopt;
+
+  // The closing run: the final block, referring back to nothing.
+  std::string tail(static_cast<std::size_t>(tail_size) + 1, '\0');
+  Inflater inflater;
+  z_stream& stream = inflater.stream();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + boundary.packed_offset));
+  stream.avail_in = static_cast<uInt>(packed.size() - boundary.packed_offset);
+  stream.next_out = reinterpret_cast<Bytef*>(tail.data());
+  stream.avail_out = static_cast<uInt>(tail.size());
+  if (inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.avail_in != 0 || stream.total_out != tail_size) return std::nullopt;
+  tail.resize(static_cast<std::size_t>(tail_size));
+  if (crc_of(tail) != tail_crc) return std::nullopt;
+  return tail;
+}
+
 std::string quick_dictionary(std::string_view before, std::string_view added) {
   if (added.size() >= kQuickDictionaryBytes) return std::string(added.substr(added.size() - kQuickDictionaryBytes));
   const std::size_t from_before = std::min(before.size(), kQuickDictionaryBytes - added.size());

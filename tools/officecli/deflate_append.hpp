@@ -91,6 +91,19 @@ std::optional<StreamEnd> resume_stream_end(std::string_view packed, std::uint64_
                                            std::size_t longest_tail, const StreamPoint& from, const StreamPoint& boundary,
                                            std::size_t empty_blocks);
 
+// The closing run of a part, when its packed bytes hold what a record kept
+// beside them says of them, checked on the bytes themselves, which anyone may
+// have rewritten along with the record: from the resume point `from` they
+// unpack on their own to the text before `boundary` (its checksum continuing
+// from's to boundary's, its end equal to `window`), stopping on a
+// byte-aligned block boundary exactly at boundary.packed_offset; the rest is
+// a final block that unpacks alone to `tail_size` bytes of checksum
+// `tail_crc`, which are returned. Nothing when any of that fails, or when the
+// stretches are longer than a resumed add unpacks.
+std::optional<std::string> agreeing_closing_run(std::string_view packed, const StreamPoint& from,
+                                                const StreamPoint& boundary, std::string_view window,
+                                                std::uint32_t tail_crc, std::uint64_t tail_size);
+
 // The plain text a quick add packs its new text against, kept with the part
 // so that no add has to unpack it: the end of the last paragraph or so. New
 // paragraphs find most of their matches there (measured on a 1,000-paragraph

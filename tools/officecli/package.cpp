@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <unordered_set>
 
 #include "memory_zip_io.hpp"
 #include "platform/file_io.hpp"
@@ -30,6 +31,11 @@ constexpr std::uint64_t kMaxEntries = 65535;
 constexpr int kDeflateMemoryLevel = 5;
 
 std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 // Older Office formats and encrypted Office files are compound files, not zip
 // archives; they deserve a message of their own.
@@ -85,10 +91,20 @@ void Package::index_entries() {
     throw ToolError(in_quotes(path_) + " is not an Office document: it is not a zip package");
   if (directory.state == ZipDirectory::State::damaged)
     throw ToolError(in_quotes(path_) + " is damaged: its zip directory cannot be read");
-  entries_.reserve(directory.entries.size());
-  for (auto& entry : directory.entries)
-    // A second entry of the same name is never read; the first one counts.
-    if (!this->entry(entry.name)) entries_.push_back(std::move(entry));
+  // Part names are compared without regard to case. With two entries of one
+  // name, readers differ on which one counts (an edit of the first would be
+  // invisible to those that read the last), and a NUL byte ends a name for
+  // the zip writer, which would store two of one name: such a package is
+  // refused as damaged.
+  std::unordered_set<std::string> names;
+  names.reserve(directory.entries.size());
+  for (const auto& entry : directory.entries) {
+    if (entry.name.find('\0') != std::string::npos)
+      throw ToolError(in_quotes(path_) + " is damaged: a part name holds a NUL byte");
+    if (!names.insert(lowered(entry.name)).second)
+      throw ToolError(in_quotes(path_) + " is damaged: it holds two parts named " + in_quotes(entry.name));
+  }
+  entries_ = std::move(directory.entries);
 }
 
 const Package::Entry* Package::entry(const std::string& name) const {

@@ -19,7 +19,8 @@ namespace officecli {
 class Package {
  public:
   // Reads the archive at `path`. Fails on a missing file, on anything that is
-  // not a zip archive and on an archive too large to be an Office file.
+  // not a zip archive, on an archive too large to be an Office file and on
+  // one with two parts of one name or a name holding a NUL byte.
   static Package open(const std::string& path);
   // A package with no parts yet, to be saved at `path`.
   static Package empty(const std::string& path);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 
+#include "word_body_end.hpp"
 #include "zip_extra.hpp"
 
 namespace officecli {
@@ -129,6 +130,16 @@ std::optional<ResumeRecord> matching_resume_record(std::string_view extra_fields
       crc32_combine(boundary.crc_before, record->tail_crc, static_cast<z_off_t>(plain_size - boundary.plain_offset)) != crc ||
       packed_hash(packed) != record->packed_hash)
     return std::nullopt;
+  // The hash and the record's own checksum tell a record left behind by an
+  // edit from a current one, but anyone can compute them: the boundary, the
+  // kept text and the closing run are checked against the packed bytes, so
+  // that no add packs against text that is not there or puts its paragraph
+  // anywhere but right before the body's closing run.
+  const auto closing_run =
+      agreeing_closing_run(packed, point, boundary, record->window, record->tail_crc, plain_size - boundary.plain_offset);
+  if (!closing_run) return std::nullopt;
+  const auto body_end = find_body_end(*closing_run);
+  if (!body_end || body_end->at != 0) return std::nullopt;
   return record;
 }
 

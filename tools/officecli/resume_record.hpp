@@ -53,7 +53,8 @@ std::optional<ResumeRecord> stored_resume_record(std::string_view extra_fields);
 
 // The record kept in `extra_fields` when it matches the part as stored:
 // `packed`, unpacking to `plain_size` bytes with checksum `crc`. Nothing when
-// there is none, it is damaged or it does not match.
+// there is none, it is damaged or it does not match, its boundary, kept text
+// and closing run checked on the packed bytes from its resume point on.
 std::optional<ResumeRecord> matching_resume_record(std::string_view extra_fields, std::string_view packed,
                                                    std::uint64_t plain_size, std::uint32_t crc);
 

@@ -4,6 +4,7 @@
 
 #include "package.hpp"
 #include "presentation.hpp"
+#include "text_budget.hpp"
 #include "xml_part.hpp"
 
 namespace officecli {
@@ -11,19 +12,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string paragraph_text(const pugi::xml_node& paragraph) {
+std::string paragraph_text(const pugi::xml_node& paragraph, TextBudget& budget) {
   std::string text;
   for (auto node : paragraph.children()) {
     const auto name = local_name(node);
     if (name == "r" || name == "fld") text += child(node, "t").text().get();
     if (name == "br") text += '\n';
   }
+  budget.spend(text.size());
   return text;
 }
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\n\r") == std::string::npos; }
 
 struct SlideText {
+  TextBudget& budget;
   std::string title;
   bool has_title = false;
   Json content = Json::array();
@@ -36,7 +39,7 @@ struct SlideText {
     const bool is_title = placeholder && (type == "title" || type == "ctrTitle");
     for (auto paragraph : child(shape, "txBody").children()) {
       if (local_name(paragraph) != "p") continue;
-      const std::string text = paragraph_text(paragraph);
+      const std::string text = paragraph_text(paragraph, budget);
       if (is_title && !has_title) {
         title += (title.empty() ? "" : "\n") + text;
       } else if (!blank(text)) {
@@ -55,7 +58,7 @@ struct SlideText {
         if (local_name(cell) != "tc") continue;
         std::string text;
         for (auto paragraph : child(cell, "txBody").children())
-          if (local_name(paragraph) == "p") text += (text.empty() ? "" : " ") + paragraph_text(paragraph);
+          if (local_name(paragraph) == "p") text += (text.empty() ? "" : " ") + paragraph_text(paragraph, budget);
         line += (first ? "" : " | ") + text;
         first = false;
       }
@@ -79,10 +82,11 @@ struct SlideText {
 nlohmann::ordered_json describe_slides(const Package& package, int depth) {
   Presentation presentation(package);
   Json slides = Json::array();
+  TextBudget budget(package.path());
   for (const auto& part : presentation.slide_parts()) {
     pugi::xml_document xml;
     load_part(xml, package, part);
-    SlideText text;
+    SlideText text{budget};
     text.tree(child(child(xml.document_element(), "cSld"), "spTree"));
     Json slide = Json::object();
     if (text.has_title) slide["title"] = text.title;

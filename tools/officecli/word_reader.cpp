@@ -9,6 +9,7 @@
 #include "document_kind.hpp"
 #include "opc.hpp"
 #include "package.hpp"
+#include "text_budget.hpp"
 #include "xml_part.hpp"
 
 namespace officecli {
@@ -53,7 +54,7 @@ std::optional<int> outline_level_of(const pugi::xml_node& paragraph_properties) 
 
 class WordReader {
  public:
-  explicit WordReader(const Package& package) : package_(package) {
+  explicit WordReader(const Package& package) : package_(package), budget_(package.path()) {
     const std::string main = load_main_part(document_, package, Kind::word);
     const Relationships relationships(package, main);
     if (const auto* styles = relationships.of_kind("styles"); styles && package.find(styles->target))
@@ -164,12 +165,14 @@ class WordReader {
 
   // The visible text under a node: deleted text, field instructions and
   // drawings are left out; tabs and line breaks are kept.
-  static void collect_text(const pugi::xml_node& node, std::string& text) {
+  void collect_text(const pugi::xml_node& node, std::string& text) {
     for (auto c = node.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       const auto name = local_name(c);
       if (name == "t") {
-        text += c.text().get();
+        const std::string_view piece = c.text().get();
+        budget_.spend(piece.size());
+        text += piece;
       } else if (name == "tab") {
         if (local_name(c.parent()) == "r") text += '\t';
       } else if (name == "br" || name == "cr") {
@@ -241,7 +244,7 @@ class WordReader {
 
   // Rows of cell texts; a cell spanning columns is followed by empty cells so
   // that the columns stay aligned.
-  static Json table_rows(const pugi::xml_node& table) {
+  Json table_rows(const pugi::xml_node& table) {
     Json rows = Json::array();
     for (auto row : table.children()) {
       if (local_name(row) != "tr") continue;
@@ -269,6 +272,7 @@ class WordReader {
   }
 
   const Package& package_;
+  TextBudget budget_;
   pugi::xml_document document_;
   pugi::xml_document numbering_;
   std::map<std::string, Style> styles_;

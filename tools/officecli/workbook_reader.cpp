@@ -7,6 +7,7 @@
 #include "cell_dates.hpp"
 #include "cell_values.hpp"
 #include "package.hpp"
+#include "text_budget.hpp"
 #include "tool_error.hpp"
 #include "workbook.hpp"
 #include "xml_part.hpp"
@@ -32,7 +33,7 @@ std::string string_item_text(const pugi::xml_node& item) {
 
 class SheetReader {
  public:
-  SheetReader(const Package& package, Workbook& workbook) : package_(package) {
+  SheetReader(const Package& package, Workbook& workbook) : package_(package), budget_(package.path()) {
     from_1904_ = attribute(child(workbook.xml().document_element(), "workbookPr"), "date1904") == "1" ||
                  attribute(child(workbook.xml().document_element(), "workbookPr"), "date1904") == "true";
     if (const auto part = workbook.related_part("sharedStrings"); !part.empty()) {
@@ -61,6 +62,7 @@ class SheetReader {
         column = position ? position->column : column + 1;
         std::string value = cell_text(cell);
         if (value.empty() || row_index < 0 || row_index >= kMaxSheetRows || column >= kMaxSheetColumns) continue;
+        budget_.spend(value.size());
         first_column = std::min(first_column, column);
         last_column = std::max(last_column, column);
         cells[row_index][column] = std::move(value);
@@ -126,6 +128,7 @@ class SheetReader {
   }
 
   const Package& package_;
+  TextBudget budget_;
   std::vector<std::string> shared_;
   std::vector<bool> date_styles_;
   bool from_1904_ = false;

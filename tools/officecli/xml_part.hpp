@@ -10,8 +10,11 @@ namespace officecli {
 
 class Package;
 
-// Parses a part of `package`. Refuses a part that declares a document type:
-// Office parts never do, and it is where external entities would come from.
+// Parses a part of `package`. Refuses a part that declares a document type
+// (Office parts never do, and it is where external entities would come from)
+// and one whose elements nest deeper than any document does. References to
+// the NUL character are dropped, with a note on standard error: parsed, one
+// would cut off the rest of its text.
 void load_part(pugi::xml_document& document, const Package& package, const std::string& part);
 
 // Parses XML bytes; `where` names them in error messages.
@@ -25,7 +28,7 @@ std::string xml_text(const pugi::xml_document& document, std::size_t expected_si
 std::string xml_text(const pugi::xml_node& node);
 
 // A name without its namespace prefix: readers match on these, since other
-// programs choose other prefixes.
+// programs choose other prefixes. Empty for anything but an element.
 std::string_view local_name(const pugi::xml_node& node);
 std::string_view local_name(const pugi::xml_attribute& attribute);
 

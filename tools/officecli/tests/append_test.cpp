@@ -397,6 +397,25 @@ TEST(ResumeRecord, IsUsedOnlyWhileItMatchesThePart) {
        field_of([&](ResumeRecord& r) { r.boundary = {0, r.window.size() - 1, 0}; r.point = {}; }), packed.bytes, plain.size(), crc_of(plain), false, true},
       {"a boundary past the part", field_of([&](ResumeRecord& r) { r.boundary.packed_offset = packed.bytes.size() + 1; }), packed.bytes, plain.size(), crc_of(plain), false, true},
       {"a resume point past the boundary", field_of([&](ResumeRecord& r) { r.point = r.boundary; ++r.point.packed_offset; }), packed.bytes, plain.size(), crc_of(plain), false, true},
+      // Rewritten along with the record's own checksum, which anyone can
+      // compute: what it says must hold for the packed bytes themselves.
+      {"a kept window rewritten", field_of([](ResumeRecord& r) { r.window[r.window.size() / 2] ^= 0x20; }), packed.bytes, plain.size(), crc_of(plain), false, true},
+      {"a boundary moved along with its checksums",
+       field_of([&](ResumeRecord& r) {
+         r.boundary.packed_offset -= 1;
+         r.boundary.plain_offset -= 1;
+         r.window = r.window.substr(0, r.window.size() - 1);
+         r.boundary.crc_before = crc_of(plain.substr(0, r.boundary.plain_offset));
+         r.tail_crc = crc_of(plain.substr(r.boundary.plain_offset));
+       }),
+       packed.bytes, plain.size(), crc_of(plain), false, true},
+      {"a boundary at the resume point, the window of the text before it",
+       field_of([&](ResumeRecord& r) {
+         r.boundary = r.point;
+         r.window = quick_dictionary({}, plain.substr(0, r.point.plain_offset));
+         r.tail_crc = crc_of(plain.substr(r.point.plain_offset));
+       }),
+       packed.bytes, plain.size(), crc_of(plain), false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
