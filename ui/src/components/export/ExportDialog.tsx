@@ -1,11 +1,13 @@
 import { useState } from 'react';
 import { exportDocument, exportSaveOptions, type ExportStage } from '../../services/export/exportDocument';
+import type { PageSize } from '../../services/export/pageSetup';
 import { useEditorStore } from '../../stores/editorStore';
 import { useFrameStore, type ExportFormat } from '../../stores/frameStore';
 import { useAppServices } from '../AppServicesContext';
 import { Button } from '../Button';
 import { Modal } from '../Modal';
 import { ChoiceButtons, DialogActions, Field, PathField, ReadOnlyText } from './DialogParts';
+import { toastExportDone, toastExportFailed } from './exportToasts';
 
 const FORMATS: { value: ExportFormat; label: string }[] = [
   { value: 'pdf', label: 'PDF' },
@@ -13,7 +15,7 @@ const FORMATS: { value: ExportFormat; label: string }[] = [
   { value: 'txt', label: 'TXT' },
 ];
 
-type PageSize = 'A4' | 'Letter';
+const FORMAT_NAMES: Record<ExportFormat, string> = { pdf: 'PDF', html: 'HTML', txt: 'TXT' };
 
 function stageText(stage: ExportStage): string {
   if (stage.step === 'rendering') return `正在渲染文档 ${stage.percent}%`;
@@ -47,11 +49,16 @@ export function ExportDialog() {
     setBusy(true);
     setFailure(null);
     try {
-      const done = await exportDocument({ format, document, outputPath }, { files, onStage: setStage });
-      if (done) closeDialog();
+      const written = await exportDocument({ format, document, outputPath, pageSize }, { files, onStage: setStage });
+      if (written) {
+        toastExportDone(`成功导出为 ${FORMAT_NAMES[format]}: ${written}`, written);
+        closeDialog();
+      }
     } catch (error) {
       console.error('[ExportDialog] export failed:', error);
-      setFailure(error instanceof Error ? error.message : String(error));
+      const reason = error instanceof Error ? error.message : String(error);
+      setFailure(reason);
+      toastExportFailed(`导出失败: ${reason}`);
     } finally {
       setBusy(false);
       setStage(null);

@@ -4,11 +4,11 @@ import { besideDocument, withoutExtension } from '../../services/export/suggeste
 import { useEditorStore, type OpenDocument } from '../../stores/editorStore';
 import { useFrameStore, type DialogName } from '../../stores/frameStore';
 import { useOfficeStore } from '../../stores/officeStore';
-import { useToastStore } from '../../stores/toastStore';
 import { useAppServices } from '../AppServicesContext';
 import { Button } from '../Button';
 import { Modal, type ModalSize } from '../Modal';
 import { DialogActions, Field, PathField, ReadOnlyText } from './DialogParts';
+import { toastExportDone, toastExportFailed } from './exportToasts';
 
 export interface OfficeExportKind {
   dialog: DialogName;
@@ -68,13 +68,12 @@ export function OfficeExportDialog({ kind, beforeExport, children }: OfficeExpor
 
   const run = async () => {
     beforeExport?.(document);
-    const { addToast } = useToastStore.getState();
     try {
       await runOfficeTask(kind.operation, () => kind.run(document?.content ?? '', outputPath));
-      addToast(`${kind.done}${outputPath}`, 'success');
+      toastExportDone(`${kind.done}${outputPath}`, outputPath);
       closeDialog();
     } catch (error) {
-      addToast((error instanceof Error && error.message) || '导出失败', 'error');
+      toastExportFailed((error instanceof Error && error.message) || '导出失败');
     }
   };
 

@@ -70,6 +70,9 @@ const menuEntries = () =>
     (entry) => `${entry.textContent}${entry.getAttribute('aria-disabled') === 'true' ? ' (disabled)' : ''}`,
   );
 const toasts = () => useToastStore.getState().toasts.map(({ message, type }) => `${type}: ${message}`);
+const toastButtons = () => [...document.querySelectorAll('.toast button')].map((button) => button.getAttribute('aria-label') ?? button.textContent);
+const toastButton = (label: string) =>
+  [...document.querySelectorAll<HTMLButtonElement>('.toast button')].find((button) => button.textContent === label)!;
 const inputs = () => [...dialog().querySelectorAll('input[type="text"]')].map((input) => (input as HTMLInputElement).value);
 const typeIn = (input: HTMLInputElement, text: string) => {
   const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
@@ -149,8 +152,14 @@ describe('the export dialog', () => {
     inAct(() => useFrameStore.getState().showExportDialog(format));
   }
 
-  it('writes HTML where the save dialog says, then closes without a toast', async () => {
-    start();
+  it('writes HTML where the save dialog says, then closes with a toast that opens the file or its folder', async () => {
+    const opened: string[] = [];
+    start({
+      handlers: {
+        'shell:open_path': (args) => (opened.push(`file ${String(args.path)}`), null),
+        'shell:show_in_folder': (args) => (opened.push(`folder of ${String(args.path)}`), null),
+      },
+    });
     openDocument({ content: CONTENT });
     exportAs('html');
     frame.fake.answerDialogs('/out/notes.html');
@@ -165,7 +174,26 @@ describe('the export dialog', () => {
     expect(html).toContain('<img src="file:///docs/img/cat.png" alt="cat">');
     expect(html).toMatch(/@font-face\{[^}]*src:url\(data:font\/woff2;base64,/);
     expect(html).toContain('.hljs-keyword');
+    // The paper is the print's business: an HTML export has no page rule.
+    expect(html).not.toContain('@page');
+    expect(toasts()).toEqual(['success: 成功导出为 HTML: /out/notes.html']);
+    expect(toastButtons()).toEqual(['打开', '打开所在文件夹', '关闭']);
+    click(toastButton('打开'));
+    await eventually(() => expect(opened).toEqual(['file /out/notes.html']));
     expect(toasts()).toEqual([]);
+  });
+
+  it('ends an export to a folder that does not exist in a toast that says so', async () => {
+    start();
+    openDocument();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const missing = "Failed to write file '/gone/notes.html': No such file or directory (os error 2)";
+    frame.fake.failOn('/gone/notes.html', missing);
+    exportAs('html');
+    typeIn(dialog().querySelector('input')!, '/gone/notes.html');
+    click(buttonByText('导出'));
+    await eventually(() => expect(toasts()).toEqual([`error: 导出失败: ${missing}`]));
+    expect(dialogTitle()).toBe('导出文档');
   });
 
   it('writes plain text to the path in the field without asking, and keeps the field', async () => {
@@ -177,6 +205,7 @@ describe('the export dialog', () => {
     await eventually(() => expect(dialogTitle()).toBeNull());
     expect(frame.fake.textOf('/out/notes.txt')).toBe('Title\n\nbold text');
     expect(frame.fake.asked).toEqual([]);
+    expect(toasts()).toEqual(['success: 成功导出为 TXT: /out/notes.txt']);
 
     exportAs('html');
     expect(inputs()[0]).toBe('/out/notes.txt');
@@ -203,6 +232,25 @@ describe('the export dialog', () => {
     expect(printed.outputPath).toBe('/out/notes.pdf');
     expect(printed.htmlContent).toMatch(/^<!DOCTYPE html>[\s\S]*<title>Markdown Export<\/title>[\s\S]*<h1[^>]*>[\s\S]*Notes<\/h1>/);
     expect(printed.htmlContent).not.toContain('asset://');
+    expect(printed.htmlContent).toContain('@page {\n  size: A4;\n  margin: 15mm;\n}');
+    expect(toasts()).toEqual(['success: 成功导出为 PDF: /out/notes.pdf']);
+  });
+
+  it('prints on the paper chosen in the dialog', async () => {
+    let printed: Record<string, unknown> = {};
+    start({ handlers: { html_to_pdf: (args) => (printed = args) && null } });
+    openDocument();
+    exportAs('pdf');
+    const paper = dialog().querySelector('select')!;
+    act(() => {
+      paper.value = 'Letter';
+      paper.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    frame.fake.answerDialogs('/out/notes.pdf');
+    click(buttonByText('导出'));
+    await eventually(() => expect(dialogTitle()).toBeNull());
+    expect(printed.htmlContent).toContain('@page {\n  size: Letter;\n  margin: 15mm;\n}');
+    expect(printed.htmlContent).not.toContain('size: A4');
   });
 
   it('falls back to the system print dialog when the browser cannot print', async () => {
@@ -240,7 +288,7 @@ describe('the export dialog', () => {
     expect(dialog().querySelector('[role="alert"]')!.textContent).toBe('导出失败: 浏览器 PDF 生成失败: crashed\n打印失败: no printer');
     expect(buttonByText('导出').disabled).toBe(false);
     expect(logged.mock.calls.map((call) => call[0])).toContain('[ExportDialog] export failed:');
-    expect(toasts()).toEqual([]);
+    expect(toasts()).toEqual(['error: 导出失败: 浏览器 PDF 生成失败: crashed\n打印失败: no printer']);
   });
 
   it('shows the stage while writing, and a failed write in the dialog', async () => {
@@ -293,6 +341,7 @@ describe('the Office export dialogs', () => {
     office.release();
     await eventually(() => expect(dialogTitle()).toBeNull());
     expect(toasts()).toEqual(['success: 成功导出为 Word: /out/notes.docx']);
+    expect(toastButtons()).toEqual(['打开', '打开所在文件夹', '关闭']);
     expect(office.documents.get('/out/notes.docx')).toBe('# Report');
     expect(useOfficeStore.getState()).toMatchObject({ isProcessing: false, progress: 0 });
 

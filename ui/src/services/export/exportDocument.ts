@@ -3,6 +3,7 @@ import type { ExportFormat } from '../../stores/frameStore';
 import { invoke, printPage } from '../native';
 import type { SaveDialogOptions, ShellFiles } from '../shellFiles';
 import { exportHtmlDocument, type ExportRenderOptions } from './exportRendering';
+import type { PageSize } from './pageSetup';
 import { markdownToPlainText } from './plainText';
 import { besideDocument, withoutMarkdownExtension } from './suggestedPaths';
 
@@ -13,6 +14,8 @@ export interface ExportRequest {
   document: OpenDocument;
   /** HTML and text: where to write; empty asks with a save dialog. PDF always asks. */
   outputPath: string;
+  /** PDF: the paper printed on (A4 when not given). */
+  pageSize?: PageSize;
 }
 
 export interface ExportEnvironment extends Pick<ExportRenderOptions, 'pause' | 'readFont'> {
@@ -43,30 +46,33 @@ async function askForPath(files: ShellFiles, document: OpenDocument, format: Exp
 }
 
 /**
- * Exports a document to PDF, HTML or plain text. Yields false when the user
- * cancelled the file dialog; a failure is thrown with its reason.
+ * Exports a document to PDF, HTML or plain text. Yields the path written, or
+ * null when the user cancelled the file dialog; a failure is thrown with its
+ * reason.
  */
-export async function exportDocument(request: ExportRequest, environment: ExportEnvironment): Promise<boolean> {
+export async function exportDocument(request: ExportRequest, environment: ExportEnvironment): Promise<string | null> {
   const { format, document } = request;
   const { files, onStage } = environment;
   const path = format === 'pdf' || !request.outputPath.trim() ? await askForPath(files, document, format) : request.outputPath;
-  if (!path) return false;
+  if (!path) return null;
 
   if (format === 'txt') {
     onStage?.({ step: 'writing' });
     await files.writeFile(path, new TextEncoder().encode(markdownToPlainText(document.content)));
-    return true;
+    return path;
   }
 
   const html = await exportHtmlDocument(document.content, {
     ...environment,
     documentPath: document.path,
+    // The page rule goes only into the page printed: the paper is the print's business.
+    pageSize: format === 'pdf' ? (request.pageSize ?? 'A4') : undefined,
     onProgress: (percent) => onStage?.({ step: 'rendering', percent }),
   });
   if (format === 'html') {
     onStage?.({ step: 'writing' });
     await files.writeFile(path, new TextEncoder().encode(html));
-    return true;
+    return path;
   }
 
   onStage?.({ step: 'printing' });
@@ -77,12 +83,12 @@ export async function exportDocument(request: ExportRequest, environment: Export
     try {
       // The system print dialog instead, proposing the file asked for; the
       // page opens no windows of its own, so the program prints it.
-      await printPage(html, path);
+      if (!(await printPage(html, path))) return null;
     } catch (fallback) {
       // Both ways failed: the browser's reason comes first, it says what to install.
       const reason = error instanceof Error ? error.message : String(error);
       throw new Error(`${reason}\n${fallback instanceof Error ? fallback.message : String(fallback)}`);
     }
   }
-  return true;
+  return path;
 }

@@ -4,6 +4,7 @@ import { ASSET_URL_PREFIX } from '../native/assetUrl';
 import { localFileAddress } from './fileUrl';
 import { buildHtmlDocument } from './htmlDocument';
 import { stylesNeededBy, type FontReader, readFontAsDataUrl } from './exportStyles';
+import { pageRule, type PageSize } from './pageSetup';
 
 /** Lets the page draw and take input before the next piece of work. */
 export const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
@@ -19,6 +20,8 @@ export interface ExportRenderOptions {
   /** Milliseconds of work before the page gets its turn. */
   workBetweenPauses?: number;
   readFont?: FontReader;
+  /** For a document to be printed: the paper it is printed on. */
+  pageSize?: PageSize;
 }
 
 /**
@@ -67,5 +70,7 @@ export async function renderBodyForExport(markdown: string, options: ExportRende
 /** The standalone HTML document of a Markdown text, as exported to HTML and printed to PDF. */
 export async function exportHtmlDocument(markdown: string, options: ExportRenderOptions = {}): Promise<string> {
   const body = await renderBodyForExport(markdown, options);
-  return buildHtmlDocument(body, await stylesNeededBy(body, options.readFont ?? readFontAsDataUrl));
+  const styles = [await stylesNeededBy(body, options.readFont ?? readFontAsDataUrl)];
+  if (options.pageSize) styles.push(pageRule(options.pageSize));
+  return buildHtmlDocument(body, styles.filter(Boolean).join('\n'));
 }

@@ -24,4 +24,5 @@ export type {
 } from './dialogs';
 export { readText, writeText } from './clipboard';
 export { printPage } from './printing';
+export { openPath, showInFolder } from './opening';
 export { convertFileSrc, ASSET_URL_PREFIX } from './assetUrl';
