@@ -3,10 +3,14 @@ import type { MarkdownIt, StateCore, Token } from 'markdown-it';
 
 type PermalinkOptions = anchor.AriaHiddenPermalinkOptions;
 
-/** The heading's text as the anchor plugin reads it: its text and code spans, markup left out. */
+/**
+ * The heading's text as the anchor plugin reads it: its text and code spans,
+ * markup left out. The rich renderer's marks of escapes and typed
+ * punctuation count as the text they show, so its ids are those of the page.
+ */
 function headingText(children: Token[]): string {
   return children
-    .filter((child) => child.type === 'text' || child.type === 'code_inline')
+    .filter((child) => child.type === 'text' || child.type === 'code_inline' || child.type === 'md_mark')
     .map((child) => child.content)
     .join('');
 }

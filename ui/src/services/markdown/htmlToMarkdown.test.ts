@@ -85,7 +85,8 @@ describe('HTML from the rich view converts by the rules of the rich editor', () 
       '<p>a<sup class="footnote-ref"><a href="#fn1" id="fnref1">[1]</a></sup></p><hr class="footnotes-sep"><section class="footnotes"><ol class="footnotes-list"><li id="fn1" class="footnote-item"><p>note <a href="#fnref1" class="footnote-backref">↩︎</a></p></li></ol></section>',
       'a[^1]\n\n[^1]: note',
     ],
-    ['an edited escape is plain text again', '<p><span data-md="\\*" data-md-text="*">*x</span></p>', '*x'],
+    ['an escape whose character was replaced is plain text again', '<p><span data-md="\\*" data-md-text="*">+x</span></p>', '+x'],
+    ['text typed beside an escape leaves the escape as written', '<p><span data-md="\\*" data-md-text="*">*x</span></p>', '\\*x'],
   ])('%s', (_name, html, markdown) => {
     expect(htmlToMarkdown(html).trimEnd()).toBe(markdown);
   });

@@ -1,3 +1,5 @@
+import { tableToMarkdown } from './tableToMarkdown';
+
 /**
  * Turns HTML of the rich editor (rendered Markdown, possibly edited) back
  * into Markdown, in the forms the source commands write: "```" fences with
@@ -51,10 +53,9 @@ const withBlanks = (text: string) => text.replace(/\u00a0/g, ' ');
 
 function blockToMarkdown(element: Element, inListItem: boolean): string {
   const tag = element.tagName;
-  if (/^H[1-6]$/.test(tag)) {
-    const text = inlineToMarkdown([...element.childNodes]).replace(/\s*\n\s*/g, ' ').trim();
-    return text === '' ? '' : `${'#'.repeat(Number(tag[1]))} ${text}`;
-  }
+  if (/^H[1-6]$/.test(tag)) return headingToMarkdown(element);
+  const rawTag = element.getAttribute('data-md-tag');
+  if (rawTag !== null) return rawElement(element, rawTag, inlineToMarkdown([...element.childNodes], false, false));
   switch (tag) {
     case 'P':
       return paragraph([...element.childNodes], inListItem);
@@ -72,7 +73,7 @@ function blockToMarkdown(element: Element, inListItem: boolean): string {
     case 'OL':
       return listToMarkdown(element);
     case 'TABLE':
-      return tableToMarkdown(element);
+      return tableToMarkdown(element, cellToMarkdown);
     case 'SECTION':
       if (element.classList.contains('footnotes')) return footnotesToMarkdown(element);
       return element.outerHTML;
@@ -80,6 +81,27 @@ function blockToMarkdown(element: Element, inListItem: boolean): string {
       // Raw HTML written in the document stays as it was written.
       return element.outerHTML;
   }
+}
+
+/**
+ * A heading's text never starts a line of its own, so it needs no escape
+ * there ("### 1. Small"). One written with an underline keeps it and its
+ * lines.
+ */
+function headingToMarkdown(heading: Element): string {
+  const text = inlineToMarkdown([...heading.childNodes], false, false).trim();
+  if (text === '') return '';
+  const underline = heading.getAttribute('data-md-underline');
+  if (underline !== null && /^H[12]$/.test(heading.tagName)) return `${text}\n${underline}`;
+  return `${'#'.repeat(Number(heading.tagName[1]))} ${text.replace(/\s*\n\s*/g, ' ')}`;
+}
+
+const VOID_TAGS = new Set(['area', 'br', 'col', 'embed', 'hr', 'img', 'input', 'source', 'track', 'wbr']);
+
+/** Raw HTML of the document, from its opening tag as written; the end tag follows the element's content. */
+function rawElement(element: Element, openingTag: string, content: string): string {
+  if (VOID_TAGS.has(element.localName) || openingTag.endsWith('/>')) return openingTag + content;
+  return `${openingTag}${content}</${element.localName}>`;
 }
 
 function quote(text: string): string {
@@ -110,6 +132,12 @@ function preToMarkdown(pre: Element): string {
   if (pre.classList.contains('table-code-block')) return alignedTable(pre);
   const code = (pre.querySelector('code') ?? pre).textContent ?? '';
   const body = code.endsWith('\n') ? code.slice(0, -1) : code;
+  if (pre.hasAttribute('data-md-indented')) {
+    return body
+      .split('\n')
+      .map((line) => (line === '' ? '' : `    ${line}`))
+      .join('\n');
+  }
   const languageClass = [...(pre.querySelector('code')?.classList ?? [])].find((name) => name.startsWith('language-'));
   const info = pre.getAttribute('data-md-info') ?? languageClass?.slice('language-'.length) ?? '';
   const written = pre.getAttribute('data-md-fence') ?? '```';
@@ -142,33 +170,19 @@ function listToMarkdown(list: Element): string {
   const items = [...list.children].filter((child) => child.tagName === 'LI');
   const loose = items.some((item) => [...item.children].some((child) => child.tagName === 'P'));
   const written = items.map((item, index) => {
-    const marker = ordered ? `${start + index}${mark} ` : `${mark} `;
+    // Each item keeps its marker, the blanks after it and the indentation before it as written.
+    const marker = item.getAttribute('data-md-marker') ?? (ordered ? `${start + index}${mark} ` : `${mark} `);
+    const before = ' '.repeat(Number(item.getAttribute('data-md-indent') ?? 0));
     const text = nodesToMarkdown([...item.childNodes], !loose, true);
     const [first, ...rest] = text.split('\n');
-    const indent = ' '.repeat(marker.length);
-    return [marker + first.trimStart(), ...rest.map((line) => (line === '' ? '' : indent + line))].join('\n');
+    const indent = ' '.repeat(before.length + marker.length);
+    return [before + marker + first.trimStart(), ...rest.map((line) => (line === '' ? '' : indent + line))].join('\n');
   });
   return written.join(loose ? '\n\n' : '\n');
 }
 
-function tableToMarkdown(table: Element): string {
-  const lines: string[] = [];
-  [...table.querySelectorAll('tr')].forEach((row, index) => {
-    const cells = [...row.children].filter((cell) => cell.tagName === 'TH' || cell.tagName === 'TD');
-    if (cells.length === 0) return;
-    const texts = cells.map((cell) => inlineToMarkdown([...cell.childNodes], true).trim().replace(/\n/g, ' '));
-    lines.push(`| ${texts.join(' | ')} |`);
-    if (index === 0 && cells.some((cell) => cell.tagName === 'TH')) {
-      lines.push(`| ${cells.map(alignment).join(' | ')} |`);
-    }
-  });
-  return lines.join('\n');
-}
-
-function alignment(cell: Element): string {
-  const align = (cell.getAttribute('style') ?? '').match(/text-align:\s*(left|right|center)/)?.[1];
-  return { left: ':---', right: '---:', center: ':---:' }[align ?? ''] ?? '---';
-}
+/** A table cell's Markdown: on one line, its bars escaped. */
+const cellToMarkdown = (cell: Element) => inlineToMarkdown([...cell.childNodes], true).trim().replace(/\n/g, ' ');
 
 function footnotesToMarkdown(section: Element): string {
   return [...section.querySelectorAll('li.footnote-item')]
@@ -242,13 +256,19 @@ function inlineNode(node: Node, state: InlineState): void {
   if (!isElement(node)) return;
   state.afterAnchor = false;
   const tag = node.tagName;
-  if (tag === 'BR') {
-    state.out += '\n';
+  const rawTag = node.getAttribute('data-md-tag');
+  if (tag === 'BR' && rawTag === null) {
+    // A break keeps its written form: two blanks or a backslash before the line end, blanks after it.
+    state.out += node.getAttribute('data-md') ?? '\n';
     state.afterBreak = true;
     return;
   }
   state.afterBreak = false;
   const inner = () => inlineToMarkdown([...node.childNodes], state.inTable, false);
+  if (rawTag !== null) {
+    state.out += rawElement(node, rawTag, inner());
+    return;
+  }
   const wrap = (defaultMark: string) => {
     const text = inner();
     const mark = node.getAttribute('data-md') ?? defaultMark;
@@ -269,7 +289,8 @@ function inlineNode(node: Node, state: InlineState): void {
       state.out += wrap('~~');
       return;
     case 'CODE':
-      state.out += codeSpan(node.textContent ?? '');
+      // In a table the bar ends the cell even inside a code span.
+      state.out += codeSpan(state.inTable ? (node.textContent ?? '').replace(/\|/g, '\\|') : (node.textContent ?? ''));
       return;
     case 'A':
       // The back-link of a footnote is drawn by the renderer, not written.
@@ -287,7 +308,7 @@ function inlineNode(node: Node, state: InlineState): void {
       if (isCheckbox(node)) state.out += node.checked ? '[x]' : '[ ]';
       return;
     case 'TABLE':
-      state.out += `\n${tableToMarkdown(node)}\n`;
+      state.out += `\n${tableToMarkdown(node, cellToMarkdown)}\n`;
       return;
     case 'SUP':
       if (node.classList.contains('footnote-ref')) {
@@ -300,10 +321,13 @@ function inlineNode(node: Node, state: InlineState): void {
         state.out += `$${node.getAttribute('data-latex')}$`;
         return;
       }
+      if (node.hasAttribute('data-md-comment')) {
+        // A comment of the source, which the page does not show.
+        state.out += `<!--${node.getAttribute('data-md-comment')}-->`;
+        return;
+      }
       if (node.hasAttribute('data-md')) {
-        // An escape or an entity of the source, unless its text was edited since.
-        const text = node.textContent ?? '';
-        state.out += text === node.getAttribute('data-md-text') ? node.getAttribute('data-md')! : escapeText(text, false, state.inTable);
+        state.out += typedText(node.textContent ?? '', node.getAttribute('data-md-text') ?? '', node.getAttribute('data-md')!, state.inTable);
         return;
       }
       break;
@@ -316,6 +340,17 @@ function inlineNode(node: Node, state: InlineState): void {
   // Raw inline HTML of the document keeps its tags.
   const open = node.outerHTML.slice(0, node.outerHTML.indexOf('>') + 1);
   state.out += node.childNodes.length === 0 && !node.outerHTML.includes('</') ? open : `${open}${inner()}</${node.localName}>`;
+}
+
+/**
+ * An escape, an entity or typed punctuation ("--" shown as "–") of the
+ * source, as typed; text typed at either end of it since stays beside it.
+ */
+function typedText(text: string, shown: string, typed: string, inTable: boolean): string {
+  if (text === shown) return typed;
+  if (shown !== '' && text.startsWith(shown)) return typed + escapeText(text.slice(shown.length), false, inTable);
+  if (shown !== '' && text.endsWith(shown)) return escapeText(text.slice(0, -shown.length), false, inTable) + typed;
+  return escapeText(text, false, inTable);
 }
 
 function codeSpan(text: string): string {
@@ -340,6 +375,13 @@ function link(anchor: Element, text: string): string {
   if (kind === 'linkify' && text === anchor.textContent) return text;
   if (kind === 'autolink') return `<${anchor.textContent ?? href}>`;
   const reference = anchor.getAttribute('data-md-ref');
+  const tail = anchor.getAttribute('data-md-tail');
+  // What follows the text as written: a target and title, or a reference label; a short
+  // reference ("[Home]", "[Home][]") names its definition by the text, which may have changed.
+  const short = tail === '' || tail === '[]';
+  if (tail !== null && (!short || reference === null || text.toLowerCase() === reference.toLowerCase())) {
+    return `[${text}]${tail}`;
+  }
   if (reference !== null) {
     return text.toLowerCase() === reference.toLowerCase() ? `[${text}]` : `[${text}][${reference}]`;
   }
@@ -347,6 +389,8 @@ function link(anchor: Element, text: string): string {
 }
 
 function image(img: Element): string {
+  const written = img.getAttribute('data-md-image');
+  if (written !== null) return written;
   const src = img.getAttribute('data-md-src') ?? img.getAttribute('src') ?? '';
   return `![${img.getAttribute('alt') ?? ''}](${target(src)}${withTitle(img)})`;
 }

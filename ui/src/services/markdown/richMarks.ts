@@ -1,5 +1,7 @@
 import type { MarkdownIt, StateCore, Token } from 'markdown-it';
 import { escapeHtml } from './escapeHtml';
+import { writtenBlocks } from './writtenBlocks';
+import { withTypedMarks, writtenInline } from './writtenInline';
 
 /**
  * Marks that the rich editor adds to the rendered HTML so that a block the
@@ -34,7 +36,13 @@ interface Reference {
   title?: string;
 }
 
-function markInline(md: MarkdownIt, tokens: Token[], references: [string, Reference][], labels: Map<string, string>): void {
+interface MarkContext {
+  state: StateCore;
+  references: [string, Reference][];
+  labels: Map<string, string>;
+}
+
+function markInline(md: MarkdownIt, tokens: Token[], context: MarkContext): void {
   for (const token of tokens) {
     const markup = DEFAULT_MARKUP[token.type];
     if (markup !== undefined && token.markup !== markup) token.attrSet('data-md', token.markup);
@@ -47,13 +55,19 @@ function markInline(md: MarkdownIt, tokens: Token[], references: [string, Refere
       if (token.markup === 'autolink' || token.markup === 'linkify') token.attrSet('data-md', token.markup);
       else {
         const title = token.attrGet('title') ?? '';
-        const reference = references.find(([, ref]) => ref.href === href && (ref.title ?? '') === title);
-        if (reference) token.attrSet('data-md-ref', labels.get(reference[0]) ?? reference[0]);
-        token.attrSet('data-md-href', md.normalizeLinkText(href));
+        const reference = context.references.find(([, ref]) => ref.href === href && (ref.title ?? '') === title);
+        if (reference) token.attrSet('data-md-ref', context.labels.get(reference[0]) ?? reference[0]);
+        if (token.attrGet('data-md-tail') === null) token.attrSet('data-md-href', md.normalizeLinkText(href));
       }
     }
-    if (token.type === 'image') token.attrSet('data-md-src', md.normalizeLinkText(String(token.attrGet('src') ?? '')));
-    if (token.children) markInline(md, token.children, references, labels);
+    if (token.type === 'image' && token.attrGet('data-md-image') === null) {
+      token.attrSet('data-md-src', md.normalizeLinkText(String(token.attrGet('src') ?? '')));
+    }
+    // An image's text is its alt attribute, drawn from its children as plain text: marks there would be lost.
+    if (token.children && token.type !== 'image') {
+      token.children = withTypedMarks(context.state, token.children);
+      markInline(md, token.children, context);
+    }
   }
 }
 
@@ -61,11 +75,7 @@ function markTokens(md: MarkdownIt, state: StateCore): void {
   const env = state.env as { references?: Record<string, Reference> };
   const references = Object.entries(env.references ?? {});
   const labels = references.length > 0 ? writtenLabels(md, state.src) : new Map<string, string>();
-  for (const token of state.tokens) {
-    const markup = DEFAULT_MARKUP[token.type];
-    if (markup !== undefined && token.markup !== markup) token.attrSet('data-md', token.markup);
-    if (token.children) markInline(md, token.children, references, labels);
-  }
+  markInline(md, state.tokens, { state, references, labels });
 }
 
 /** Puts the fence's marker and info string on the `pre` the highlighter made. */
@@ -76,6 +86,8 @@ function withFenceMarks(html: string, token: Token): string {
 }
 
 export function richMarks(md: MarkdownIt): void {
+  writtenBlocks(md);
+  writtenInline(md);
   md.core.ruler.before('text_join', 'rich_marks', (state) => markTokens(md, state));
 
   md.renderer.rules.md_mark = (tokens, idx) => {

@@ -120,7 +120,9 @@ function createPurifier(): ReturnType<typeof DOMPurify> {
     const localImage = imageSrc && data.attrValue.startsWith(ASSET_URL_PREFIX);
     // A formula's source is inert text, and trimming it would change the Markdown it turns back into.
     const formulaSource = data.attrName === 'data-latex';
-    if (localImage || formulaSource) {
+    // The rich view's marks hold Markdown as written, blanks included; one without a tag in it is inert text.
+    const writtenForm = data.attrName.startsWith('data-md') && !/[<>]/.test(element.getAttribute(data.attrName) ?? '<');
+    if (localImage || formulaSource || writtenForm) {
       data.forceKeepAttr = true;
     } else if (fetchesSomething(element, data.attrName, data.attrValue)) {
       data.keepAttr = false;
