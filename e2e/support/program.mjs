@@ -3,7 +3,7 @@
 // code.
 import { Builder } from 'selenium-webdriver';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync, appendFileSync, readFileSync, existsSync } from 'node:fs';
+import { mkdirSync, writeFileSync, appendFileSync, readFileSync, existsSync, readdirSync, readlinkSync, rmSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -57,7 +57,13 @@ const PAGE_HELPERS = `
     });
   }`;
 
-export async function startProgram(args = []) {
+// Where the program keeps unsaved text and the last run's tabs between runs.
+export const recoveryFolder = join(required('XDG_DATA_HOME'), 'inkpress', 'recovery');
+
+// Each test starts on a program without a last run (whose tabs would come
+// back), unless it restarts the program to see them come back.
+export async function startProgram(args = [], { keepLastRun = false } = {}) {
+  if (!keepLastRun) rmSync(recoveryFolder, { recursive: true, force: true });
   const driver = await new Builder()
     .usingServer(serverUrl)
     .withCapabilities({
@@ -161,6 +167,24 @@ export function windowIconSizes(windowId) {
 // message a window manager sends for it.
 export function askWindowToClose(windowId) {
   execFileSync('/usr/bin/python3', [join(dirname(fileURLToPath(import.meta.url)), 'close_window.py'), windowId]);
+}
+
+// Ends this run's program at once, as a crash would (SIGKILL): it is the
+// process of the program's file that inherited this run's work folder.
+export function killProgram() {
+  const ours = `INKPRESS_E2E_WORK=${workFolder}`;
+  const running = readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).filter((pid) => {
+    try {
+      return (
+        readlinkSync(`/proc/${pid}/exe`) === program &&
+        readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(ours)
+      );
+    } catch {
+      return false; // gone meanwhile, or not ours to read
+    }
+  });
+  if (running.length !== 1) throw new Error(`expected one running program, found ${running.length}`);
+  process.kill(Number(running[0]), 'SIGKILL');
 }
 
 // Waits, without the program's help, until `condition` holds (it may be async).

@@ -13,6 +13,9 @@ import type { ListenToShell } from './services/shellEvents';
 import type { ShellFiles } from './services/shellFiles';
 import type { ShellClipboard } from './services/shellClipboard';
 import type { ShellFolders } from './services/shellFolders';
+import type { RecoveryDisk } from './services/recovery/recoveryDisk';
+import { createRecovery, type Recovery } from './services/recovery/recoveryService';
+import { useClosedTabsStore } from './stores/closedTabsStore';
 import { useAiSessionStore } from './stores/aiSessionStore';
 import { useAiStore } from './stores/aiStore';
 import { useEditorStore } from './stores/editorStore';
@@ -29,6 +32,8 @@ export interface Shell {
   search: SearchCommands;
   ai: AiCommands;
   listen: ListenToShell;
+  /** The folder that keeps unsaved text between runs. */
+  recovery: RecoveryDisk;
   /** Lets the program close its window (and end). */
   closeWindow: () => Promise<void>;
   /** When folder-search progress and streamed replies reach the page; once per animation frame unless given. */
@@ -51,6 +56,8 @@ export interface AppServices {
   assistant: Assistant;
   apiKeys: ApiKeys;
   replies: ReplyActions;
+  /** Unsaved text kept between runs, the last run's tabs, closed tabs opened again. */
+  recovery: Recovery;
   closeWindow: () => Promise<void>;
 }
 
@@ -64,8 +71,9 @@ const editorDocument =
 
 /** Binds the document operations, the editing commands, the folder search and the actions to the page's stores and the given shell. */
 export function createAppServices(shell: Shell): AppServices {
+  const fileService = createFileService(shell.files);
   const documents = createDocumentService({
-    files: createFileService(shell.files),
+    files: fileService,
     editor: useEditorStore,
     fileStore: useFileStore,
     toasts: useToastStore,
@@ -86,6 +94,15 @@ export function createAppServices(shell: Shell): AppServices {
     { editor: useEditorStore, frame: useFrameStore, search, documents, commands, clipboard: shell.clipboard, ai: useAiStore },
     APP_ACTIONS,
   );
+  const recovery = createRecovery({
+    disk: shell.recovery,
+    editor: useEditorStore,
+    closedTabs: useClosedTabsStore,
+    toasts: useToastStore,
+    read: async (path) => (await fileService.openAndReadFile(path))!,
+    surface: commands.surface,
+  });
+  actions.register({ name: 'reopenClosedTab', perform: () => recovery.reopenClosedTab() });
   const apiKeys = createApiKeys(useAiStore, shell.ai);
   const assistant = createAssistant({
     ai: useAiStore,
@@ -116,6 +133,7 @@ export function createAppServices(shell: Shell): AppServices {
     assistant,
     apiKeys,
     replies,
+    recovery,
     closeWindow: shell.closeWindow,
   };
 }

@@ -6,6 +6,7 @@ import './styles/index.css';
 import { App } from './App';
 import { createAppServices } from './appServices';
 import { nativeAiCommands } from './services/ai/nativeAiCommands';
+import { createNativeRecoveryDisk } from './services/recovery/nativeRecoveryDisk';
 import {
   closeNativeWindow,
   listenToNative,
@@ -22,8 +23,12 @@ const services = createAppServices({
   search: nativeSearchCommands,
   ai: nativeAiCommands,
   listen: listenToNative,
+  recovery: createNativeRecoveryDisk(),
   closeWindow: closeNativeWindow,
 });
+
+// The last run's documents are read while the splash screen shows.
+void services.recovery.start();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -4,6 +4,7 @@ export const SHORTCUTS = {
   OPEN_FILE: 'Ctrl+O',
   SAVE_FILE: 'Ctrl+S',
   SAVE_AS: 'Ctrl+Shift+S',
+  REOPEN_CLOSED_TAB: 'Ctrl+Shift+T',
   UNDO: 'Ctrl+Z',
   REDO: 'Ctrl+Y',
   CUT: 'Ctrl+X',

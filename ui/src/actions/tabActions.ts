@@ -1,6 +1,6 @@
 import type { Action } from './types';
 
-// None of these asks: unsaved changes of closed documents are discarded.
+// None of these asks: closed documents, unsaved text included, can be opened again (see the recovery service).
 export const tabActions: Action[] = [
   { name: 'closeAllTabs', perform: ({ editor }) => editor.getState().clearAllFiles() },
   {

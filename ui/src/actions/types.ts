@@ -22,6 +22,7 @@ export type ActionName =
   | 'closeAllTabs'
   | 'closeOtherTabs'
   | 'closeUnmodifiedTabs'
+  | 'reopenClosedTab'
   // history and clipboard
   | 'undo'
   | 'redo'

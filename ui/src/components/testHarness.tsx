@@ -5,6 +5,7 @@ import { createAppServices, type AppServices } from '../appServices';
 import { createFakeShell } from '../services/fakeShell';
 import { useAiSessionStore } from '../stores/aiSessionStore';
 import { useAiStore } from '../stores/aiStore';
+import { useClosedTabsStore } from '../stores/closedTabsStore';
 import { useEditorStore } from '../stores/editorStore';
 import { useFileStore } from '../stores/fileStore';
 import { useFrameStore } from '../stores/frameStore';
@@ -14,6 +15,7 @@ import { useToastStore } from '../stores/toastStore';
 import { createFakeAiCommands } from '../testing/fakeAiCommands';
 import { createFakeClipboard } from '../testing/fakeClipboard';
 import { createFakeFolders } from '../testing/fakeFolders';
+import { createFakeRecoveryDisk } from '../testing/fakeRecoveryDisk';
 import { createFakeSearchCommands } from '../testing/fakeSearchCommands';
 import '../testing/jsdomLayout';
 import { createManualFrames } from '../testing/manualFrames';
@@ -46,6 +48,7 @@ export function renderWithServices(
   reset(useOfficeStore);
   reset(useSettingsStore);
   reset(useToastStore);
+  reset(useClosedTabsStore);
   reset(useAiStore);
   reset(useAiSessionStore);
   prepare();
@@ -56,6 +59,7 @@ export function renderWithServices(
   const search = createFakeSearchCommands();
   const frames = createManualFrames();
   const clipboard = createFakeClipboard();
+  const recovery = createFakeRecoveryDisk();
   const ai = createFakeAiCommands();
   const listeners = new Map<string, (payload: unknown) => void>();
   let timesClosed = 0;
@@ -66,6 +70,7 @@ export function renderWithServices(
     search: search.commands,
     ai: ai.commands,
     scheduleFrame: frames.schedule,
+    recovery: recovery.disk,
     listen: (event, handler) => {
       listeners.set(event, handler);
       return () => listeners.delete(event);
@@ -89,13 +94,18 @@ export function renderWithServices(
     frames,
     clipboard,
     ai,
+    recovery,
     services,
     listeners,
     /** How often the page let the window close. */
     timesClosed: () => timesClosed,
     query,
     text: (selector: string) => query(selector)?.textContent ?? null,
-    unmount: () => act(() => root.unmount()),
+    unmount: () => {
+      act(() => root.unmount());
+      // A test that started the recovery store leaves the page-wide editor store unwatched.
+      services.recovery.stop();
+    },
     /** Delivers a native event to whoever listens to it. */
     emit: async (event: string, payload: unknown) => {
       await act(async () => listeners.get(event)?.(payload));

@@ -6,6 +6,7 @@
 
 #include "commands/files/write_order.hpp"
 #include "shell/common/file_facility.hpp"
+#include "shell/common/recovery_folder.hpp"
 #include "shell/common/save_path.hpp"
 
 namespace inkpress {
@@ -122,6 +123,7 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
                                                             }),
                             "path"),
       bound<std::string>("shell:fs_read_dir", {"path"}, [](std::string path) { return as_json(read_folder(path)); }),
+      bound<>("shell:recovery_folder", {}, []() { return as_json(prepare_recovery_folder()); }),
       bound<>("shell:clipboard_read", {},
               [&clipboard]() { return value_or_null(clipboard.read_text()); }),
       bound<std::string>("shell:clipboard_write", {"text"},

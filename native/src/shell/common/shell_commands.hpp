@@ -30,6 +30,7 @@ struct ShellFacilities {
 //   shell:fs_read_file    path                                       -> Base64 text of the bytes
 //   shell:fs_write_file   path, data (Base64)                        -> null
 //   shell:fs_read_dir     path                                       -> [{name, isDirectory}]
+//   shell:recovery_folder                                            -> path (created) of the unsaved texts' folder
 //   shell:clipboard_read                                             -> text | null
 //   shell:clipboard_write text                                       -> null
 //   shell:listen          event                                      -> null (held events follow)

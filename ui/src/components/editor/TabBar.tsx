@@ -1,4 +1,6 @@
 import { useRef } from 'react';
+import { SHORTCUTS } from '../../actions/shortcuts';
+import { useClosedTabsStore } from '../../stores/closedTabsStore';
 import { useEditorStore } from '../../stores/editorStore';
 import { useFrameStore } from '../../stores/frameStore';
 import { useAppServices } from '../AppServicesContext';
@@ -15,6 +17,7 @@ export function TabBar() {
   const closeMenu = useFrameStore((state) => state.closeMenu);
   const menuButtonRef = useRef<HTMLButtonElement>(null);
   const anyModified = files.some((file) => file.isModified);
+  const anyClosed = useClosedTabsStore((state) => state.tabs.length > 0);
 
   return (
     <div className="tabbar">
@@ -66,6 +69,13 @@ export function TabBar() {
           <MenuSeparator />
           <MenuItem label="关闭其他标签" onSelect={() => actions.run('closeOtherTabs')} />
           <MenuItem label="关闭未改动的标签" onSelect={() => actions.run('closeUnmodifiedTabs')} />
+          <MenuSeparator />
+          <MenuItem
+            label="重新打开关闭的标签"
+            chord={SHORTCUTS.REOPEN_CLOSED_TAB}
+            disabled={!anyClosed}
+            onSelect={() => actions.run('reopenClosedTab')}
+          />
         </DropdownMenu>
       )}
     </div>

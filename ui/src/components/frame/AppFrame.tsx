@@ -32,7 +32,7 @@ export const OPEN_FILE_FROM_ARGS = 'open-file-from-args';
  * command line and the saving before the window closes.
  */
 export function AppFrame() {
-  const { actions, documents, listen, closeWindow } = useAppServices();
+  const { actions, documents, listen, closeWindow, recovery } = useAppServices();
   const focusMode = useEditorStore((state) => state.focusMode);
   const sidebarVisible = useEditorStore((state) => state.sidebarVisible);
   const helpVisible = useFrameStore((state) => state.helpVisible);
@@ -61,17 +61,19 @@ export function AppFrame() {
   useEffect(
     () =>
       listen(OPEN_FILE_FROM_ARGS, (payload) => {
-        if (typeof payload === 'string' && payload !== '') void documents.openFileByPath(payload);
+        // After the last run's tabs: the file joins them and is the active one.
+        if (typeof payload === 'string' && payload !== '')
+          void recovery.whenRestored().then(() => documents.openFileByPath(payload));
       }),
-    [listen, documents],
+    [listen, documents, recovery],
   );
 
   useEffect(
     () =>
       listen(CLOSE_REQUESTED, () => {
-        void saveAndCloseWindow({ settings: useSettingsStore, documents, closeWindow });
+        void saveAndCloseWindow({ settings: useSettingsStore, documents, recovery, closeWindow });
       }),
-    [listen, documents, closeWindow],
+    [listen, documents, recovery, closeWindow],
   );
 
   return (

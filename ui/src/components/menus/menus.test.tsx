@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useEditorStore } from '../../stores/editorStore';
 import { AppFrame } from '../frame/AppFrame';
 import { TYPING_PAUSE_MS } from '../../actions/editing/typingBuffer';
-import { buttonByText, click, inAct, menuItem, mouseDown, pressKey, renderWithServices, selectInSource, sourceText, sourceView, typeIntoSource } from '../testHarness';
+import { buttonByText, click, inAct, menuItem, mouseDown, pressKey, renderWithServices, selectInSource, settle, sourceText, sourceView, typeIntoSource } from '../testHarness';
 import { menuPosition } from './menuPosition';
 
 let frame: ReturnType<typeof renderWithServices>;
@@ -121,7 +121,8 @@ describe('the tab bar', () => {
   it('offers the tab menu, noting unsaved changes, and closes the unmodified tabs', () => {
     threeTabs();
     click(buttonByText('⋮'));
-    expect(entries()).toEqual(['关闭所有标签 (有改动)', '—', '关闭其他标签', '关闭未改动的标签']);
+    expect(entries()).toEqual(['关闭所有标签 (有改动)', '—', '关闭其他标签', '关闭未改动的标签', '—', '重新打开关闭的标签Ctrl+Shift+T']);
+    expect(disabledEntries()).toEqual(['重新打开关闭的标签Ctrl+Shift+T']);
     mouseDown(menuItem('关闭未改动的标签'));
     expect([tabs(), activeTab(), openMenus()]).toEqual([['b.md'], 'b.md', []]);
 
@@ -129,6 +130,19 @@ describe('the tab bar', () => {
     mouseDown(menuItem('关闭所有标签'));
     expect(frame.query('.welcome')).not.toBeNull();
     expect(frame.text('[data-testid="titlebar-title"]')).toBe('Inkpress');
+  });
+
+  it('reopens the last closed tab from the tab menu, with its unsaved text', async () => {
+    await frame.services.recovery.start();
+    threeTabs();
+    click(document.querySelectorAll('.tab-close')[1]);
+    expect(tabs()).toEqual(['a.md', 'c.md']);
+    click(buttonByText('⋮'));
+    expect(disabledEntries()).toEqual([]);
+    mouseDown(menuItem('重新打开关闭的标签'));
+    await settle();
+    expect([tabs(), activeTab()]).toEqual([['a.md', 'c.md', 'b.md'], 'b.md']);
+    expect(useEditorStore.getState().files.find((file) => file.name === 'b.md')).toMatchObject({ content: 'changed', isModified: true });
   });
 
   it('closes the other tabs, and makes a new one with "+"', () => {
