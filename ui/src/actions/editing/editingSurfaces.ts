@@ -75,6 +75,8 @@ export interface RichEditor {
   showFindMatch(index: number, query: string, options: FindOptions): void;
   /** Removes the find mark; with `select`, the match it marked becomes the selection. */
   clearFindMatch(select: boolean): void;
+  /** The 1-based line and column of the caret in the Markdown text (the last known while the selection is elsewhere). */
+  caretPlace(): { line: number; column: number } | null;
 }
 
 export type EditingSurface = SourceField | RichEditor;

@@ -4,6 +4,7 @@ import { caretPlace, countCharacters, countLines, countWords } from '../../servi
 import { useEditorStore } from '../../stores/editorStore';
 import { useLiveTextStore } from '../../stores/liveTextStore';
 import { useSettingsStore } from '../../stores/settingsStore';
+import { useAppServices } from '../AppServicesContext';
 
 /**
  * The text to count: the source field's own text while one is shown, read
@@ -39,9 +40,16 @@ export function StatusBar() {
     [text],
   );
   const live = useLiveTextStore((state) => state.live);
-  // The caret follows every key: its line is looked up in the field's own text.
+  const { commands } = useAppServices();
+  // The caret follows every key: its line is looked up in the field's own
+  // text, or, in the rich view, in the Markdown of what it shows.
   const empty = live ? live.length() === 0 : text === '';
-  const caret = cursor && !empty ? (live ? live.lineColumn(cursor.start) : caretPlace(text, cursor.start)) : null;
+  const rich = commands.surface();
+  let caret: { line: number; column: number } | null = null;
+  if (cursor && !empty) {
+    if (rich?.kind === 'rich') caret = rich.caretPlace();
+    else caret = live ? live.lineColumn(cursor.start) : caretPlace(text, cursor.start);
+  }
 
   return (
     <footer className="statusbar" data-testid="statusbar">

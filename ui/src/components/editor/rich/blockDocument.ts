@@ -124,8 +124,11 @@ export class BlockDocument {
     return this.changed.size === 0 && this.groups().every((group) => !group.added);
   }
 
-  /** The Markdown of what the element shows now. */
-  markdown(): string {
+  /**
+   * The Markdown of what the element shows now; with `until` (one of the
+   * top-level nodes), only the Markdown before the block it belongs to.
+   */
+  markdown(until?: Node): string {
     this.follow(this.observer.takeRecords());
     const parts: string[] = [];
     let next = 0;
@@ -142,7 +145,9 @@ export class BlockDocument {
     const groups = this.groups();
     const repeated = new Set(groups.map((group) => group.index).filter((index, at, all) => all.indexOf(index) !== at));
     for (const group of groups) {
+      const reached = until !== undefined && group.nodes.includes(until);
       if (group.index === BEFORE_FIRST) {
+        if (reached) return '';
         typedBefore = this.convert(group.nodes);
         if (typedBefore !== '') parts.push(typedBefore);
         continue;
@@ -157,6 +162,7 @@ export class BlockDocument {
       else if (edited) text = this.keptAsWritten(group.index, this.convert(nodes));
       // A block seen again (split in two) and what follows the footnotes stand apart by a blank line.
       const before = seen.has(group.index) || block.generated ? '\n\n' : block.before;
+      if (reached) return parts.join('') + (typedBefore !== '' && parts.length === 1 ? '\n\n' : before);
       seen.add(group.index);
       if (text === '') keepDefinitions(before);
       else parts.push(typedBefore !== '' && parts.length === 1 ? '\n\n' : before, text);
@@ -164,6 +170,11 @@ export class BlockDocument {
     keepDefinitionsUpTo(this.blocks.length);
     parts.push(this.tail);
     return parts.join('');
+  }
+
+  /** The top-level nodes of the block that the top-level node `top` belongs to (a new node belongs to the block before it). */
+  blockNodes(top: Node): Node[] {
+    return this.groups().find((group) => group.nodes.includes(top))?.nodes ?? [top];
   }
 
   /** The top-level nodes of the blocks, in order: the children of the holding elements, and nodes outside them. */

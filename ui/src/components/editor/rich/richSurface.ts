@@ -1,6 +1,7 @@
 import type { RichEditor } from '../../../actions/editing/editingSurfaces';
 import { type BlockDocument, isBlockGroup } from './blockDocument';
 import { leaveList } from './richBlocks';
+import { followCaretPlace } from './richCaretPlace';
 import { createRichFindMark } from './richFindMark';
 import { selectionOffsets, selectOffsets } from './textOffsets';
 
@@ -347,6 +348,7 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
 
     showFindMatch: findMark.show,
     clearFindMatch: findMark.clear,
+    caretPlace: followCaretPlace(blocks),
   };
 
   /** The block's text with its line breaks as line feeds, for a code block. */
