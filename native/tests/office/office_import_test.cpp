@@ -81,5 +81,41 @@ TEST(OfficeImport, FailuresNameTheStepThatFailed) {
   }
 }
 
+TEST(OfficeImport, AToolThatEndsWithoutAWordStillGivesAReason) {
+  const struct {
+    const char* behaviour;
+    std::string reason;
+  } cases[] = {
+      {"kill -SEGV $$", "officecli was ended by a signal before it could say why (it crashed or ran out of memory)"},
+      {"printf ' \n' >&2; exit 3", "officecli ended with exit status 3 without saying why"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    FakeOfficeCli fake(c.behaviour);
+    const std::string file = fake.path("x");
+    EXPECT_EQ(import(fake, Kind::Word, file).error(), "OfficeCLI view error: " + c.reason);
+    EXPECT_EQ(import(fake, Kind::Ppt, file).error(), "OfficeCLI error: " + c.reason);
+  }
+}
+
+TEST(OfficeImport, RefusesMoreMarkdownThanAnImportTakes) {
+  // Text that is not JSON is shown as it is: 65 MB of it.
+  FakeOfficeCli fake("head -c 68157440 /dev/zero | tr '\\0' x");
+  const auto answer = import(fake, Kind::Word, fake.path("x"));
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "The document is too large to import: its text would take more than 64 MB of Markdown");
+}
+
+TEST(OfficeImport, LogsWhatTheToolNotedOfTheDocument) {
+  FakeOfficeCli fake(
+      R"(echo '{"elements": [{"type": "paragraph", "text": "before and after the NUL, as one text"}]}'; echo "dropped 1 NUL character reference" >&2)");
+  ::testing::internal::CaptureStderr();
+  const auto answer = import(fake, Kind::Word, fake.path("x"));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(answer->content, "before and after the NUL, as one text");
+  EXPECT_NE(log.find("[OfficeCLI::import] dropped 1 NUL character reference"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace inkpress::office
