@@ -26,6 +26,8 @@ std::string paragraph_text(const pugi::xml_node& paragraph, TextBudget& budget) 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\n\r") == std::string::npos; }
 
 struct SlideText {
+  explicit SlideText(TextBudget& budget) : budget(budget) {}
+
   TextBudget& budget;
   std::string title;
   bool has_title = false;
@@ -86,7 +88,7 @@ nlohmann::ordered_json describe_slides(const Package& package, int depth) {
   for (const auto& part : presentation.slide_parts()) {
     pugi::xml_document xml;
     load_part(xml, package, part);
-    SlideText text{budget};
+    SlideText text(budget);
     text.tree(child(child(xml.document_element(), "cSld"), "spTree"));
     Json slide = Json::object();
     if (text.has_title) slide["title"] = text.title;
