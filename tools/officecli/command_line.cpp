@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/file_io.hpp"
 #include "tool_error.hpp"
 
 namespace officecli {
@@ -10,6 +11,12 @@ namespace {
 std::string option_value(int argc, char** argv, int& index) {
   if (index + 1 >= argc) throw ToolError(std::string("option ") + argv[index] + " needs a value");
   return argv[++index];
+}
+
+std::string file_value(const std::string& path) {
+  auto value = inkpress::platform::read_whole_file(path);
+  if (!value) throw ToolError("cannot read the property file '" + path + "': " + value.error());
+  return std::move(*value);
 }
 
 std::string joined(std::initializer_list<std::string_view> words) {
@@ -28,12 +35,14 @@ Request parse_command_line(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--type") {
       request.type = option_value(argc, argv, i);
-    } else if (arg == "--prop") {
+    } else if (arg == "--prop" || arg == "--prop-file") {
       const std::string prop = option_value(argc, argv, i);
       const auto equals = prop.find('=');
       if (equals == std::string::npos || equals == 0)
-        throw ToolError("property '" + prop + "' is not of the form KEY=VALUE");
+        throw ToolError("property '" + prop + "' is not of the form KEY=" + (arg == "--prop" ? "VALUE" : "FILE"));
       Property parsed{prop.substr(0, equals), prop.substr(equals + 1)};
+      // A value too long for a process argument comes in a file instead.
+      if (arg == "--prop-file") parsed.value = file_value(parsed.value);
       for (const auto& earlier : request.props)
         if (earlier.key == parsed.key) throw ToolError("property '" + parsed.key + "' is given twice");
       request.props.push_back(std::move(parsed));
@@ -61,7 +70,9 @@ std::string usage_text() {
   return R"(usage: officecli <command> ...
   --version                                   print the version
   create FILE                                 new empty .docx, .xlsx or .pptx
-  add FILE PARENT --type TYPE [--prop K=V]... append an element:
+  add FILE PARENT --type TYPE [--prop K=V]... append an element
+      (--prop-file K=FILE takes the value from a file, for texts too long
+      for an argument):
       Word:       /body paragraph (text, bold, italic)
       Excel:      / sheet (name); /SHEET/ROW row (text: cells separated by tabs)
       PowerPoint: / slide (layout=title|titleOnly, title, background)

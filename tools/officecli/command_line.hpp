@@ -18,7 +18,7 @@ struct Request {
   std::string verb;
   std::vector<std::string> operands;
   std::string type;              // --type
-  std::vector<Property> props;   // --prop KEY=VALUE, in the order given
+  std::vector<Property> props;   // --prop KEY=VALUE or --prop-file KEY=FILE, in the order given
   std::optional<std::string> sheet;  // --sheet
   std::optional<int> depth;          // --depth
   bool json = false;                 // --json

@@ -22,14 +22,23 @@ std::vector<Command> command_table() {
       command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),
       command("delete_file", InCall, files::delete_file, {"path"}),
       command("get_file_info", InCall, files::get_file_info, {"path"}),
-      command("html_to_pdf", InCall, pdf::html_to_pdf, {"htmlContent", "outputPath"}),
+      // Exports to one file run one at a time, and after any write of it called
+      // before them: each still builds a whole file of its own.
+      files::in_write_order(command("html_to_pdf", InCall, pdf::html_to_pdf, {"htmlContent", "outputPath"}),
+                            "outputPath"),
       command("office_health_check", Background, office::office_health_check, {}),
       command("office_import_word", Background, office::office_import_word, {"filePath", "includeImages"}),
       command("office_import_excel", Background, office::office_import_excel, {"filePath", "sheetName"}),
       command("office_import_ppt", Background, office::office_import_ppt, {"filePath"}),
-      command("office_export_word", Background, office::office_export_word, {"content", "outputPath"}),
-      command("office_export_excel", Background, office::office_export_excel, {"content", "outputPath"}),
-      command("office_export_ppt", Background, office::office_export_ppt, {"content", "outputPath"}),
+      files::in_write_order(
+          command("office_export_word", Background, office::office_export_word, {"content", "outputPath"}),
+          "outputPath"),
+      files::in_write_order(
+          command("office_export_excel", Background, office::office_export_excel, {"content", "outputPath"}),
+          "outputPath"),
+      files::in_write_order(
+          command("office_export_ppt", Background, office::office_export_ppt, {"content", "outputPath"}),
+          "outputPath"),
       command("llm_get_providers", InCall, ai::llm_get_providers, {}),
       command("llm_chat", Background, ai::llm_chat, {"request"}),
       command("llm_test_connection", Background, ai::llm_test_connection, {"config"}),

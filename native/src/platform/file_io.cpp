@@ -20,24 +20,11 @@
 #include "platform/file_descriptor.hpp"
 #include "platform/os_error.hpp"
 #include "platform/regular_file.hpp"
+#include "platform/replacement_steps.hpp"
 
 namespace inkpress::platform {
 namespace fs = std::filesystem;
 namespace {
-
-// The file a write lands in: links are followed to their final target, even
-// one that does not exist yet (writing through a dangling link creates it).
-fs::path final_target(const fs::path& path) {
-  fs::path current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(current, error))) return current;
-    fs::path next = fs::read_symlink(current, error);
-    if (error) return current;
-    current = next.is_absolute() ? next : current.parent_path() / next;
-  }
-  return current;
-}
 
 // The longest file name the folder takes, in bytes.
 std::size_t longest_name(const fs::path& folder) {
@@ -57,14 +44,15 @@ std::array<unsigned char, 10> random_characters() {
   return bytes;
 }
 
-// ".<name>.<10 random characters>.tmp". A name near the folder's limit is
-// cut (at a character boundary) so that the temporary name fits too: the
-// target's own name is never shortened.
-std::string temporary_name(const fs::path& target, std::size_t longest) {
+// ".<name>.<10 random characters>.tmp<ending>". A name near the folder's
+// limit is cut (at a character boundary) so that the temporary name fits too:
+// the target's own name is never shortened.
+std::string temporary_name(const fs::path& target, std::size_t longest, std::string_view ending) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix = ".";
   for (const unsigned char byte : random_characters()) suffix += kDigits[byte % 36];
   suffix += ".tmp";
+  suffix += ending;
 
   std::string name = target.filename().string();
   const std::size_t room = longest > suffix.size() + 1 ? longest - suffix.size() - 1 : 0;
@@ -157,52 +145,77 @@ WritesInFlight& writes_in_flight() {
 }
 
 Status write_through_temporary(const fs::path& path, std::span<const std::string_view> pieces) {
-  const fs::path target = final_target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  auto slot = open_replacement_beside(path, "");
+  if (!slot) return slot.failure();
+  if (!write_all_pieces(slot->fd.get(), pieces)) {
+    const int code = errno;
+    ::unlink(slot->temporary.c_str());
+    return fail(os_error_text(code));
+  }
+  return put_replacement_in_place(*slot);
+}
 
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) return fail(os_error_text(EISDIR));
+}  // namespace
+
+fs::path final_target(const fs::path& path) {
+  fs::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(current, error))) return current;
+    fs::path next = fs::read_symlink(current, error);
+    if (error) return current;
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return current;
+}
+
+Result<ReplacementSlot> open_replacement_beside(const fs::path& path, std::string_view ending) {
+  ReplacementSlot slot{final_target(path), {}, FileDescriptor(-1), false, {}};
+  const fs::path folder = slot.target.has_parent_path() ? slot.target.parent_path() : fs::path(".");
+
+  slot.replaces_file = ::stat(slot.target.c_str(), &slot.existing) == 0;
+  if (slot.replaces_file && S_ISDIR(slot.existing.st_mode)) return fail(os_error_text(EISDIR));
   // Renaming over a file needs only the folder's permission; a file the user
   // may not write must keep its content all the same.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return fail(last_os_error_text());
+  if (slot.replaces_file && ::faccessat(AT_FDCWD, slot.target.c_str(), W_OK, AT_EACCESS) != 0)
+    return fail(last_os_error_text());
 
   const std::size_t longest = longest_name(folder);
-  fs::path temporary;
   int raw_fd = -1;
   for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-    temporary = folder / temporary_name(target, longest);
+    slot.temporary = folder / temporary_name(slot.target, longest, ending);
     // 0666 lets the umask decide a new file's permissions, as for any new file.
-    raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    raw_fd = ::open(slot.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (raw_fd < 0 && errno != EEXIST) return fail(last_os_error_text());
   }
   if (raw_fd < 0) return fail(os_error_text(EEXIST));
-  FileDescriptor fd(raw_fd);
+  slot.fd = FileDescriptor(raw_fd);
+  return slot;
+}
 
+Status put_replacement_in_place(ReplacementSlot& slot) {
   auto abandon = [&](int code) {
-    ::unlink(temporary.c_str());
+    ::unlink(slot.temporary.c_str());
     return fail(os_error_text(code));
   };
-  if (exists) {
+  if (slot.replaces_file) {
     // Keeping the owner needs privileges we may not have; a refusal leaves the
     // file ours, which is better than not saving it. (A change of owner
     // clears set-id bits, so the mode comes after it.)
-    [[maybe_unused]] int owner_kept = ::fchown(fd.get(), existing.st_uid, existing.st_gid);
-    if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) return abandon(errno);
-    copy_extended_attributes(target, fd.get());
+    [[maybe_unused]] int owner_kept = ::fchown(slot.fd.get(), slot.existing.st_uid, slot.existing.st_gid);
+    if (::fchmod(slot.fd.get(), slot.existing.st_mode & 07777) != 0) return abandon(errno);
+    copy_extended_attributes(slot.target, slot.fd.get());
   }
-  if (!write_all_pieces(fd.get(), pieces)) return abandon(errno);
-  if (::fsync(fd.get()) != 0) return abandon(errno);
-  if (fd.close() != 0) return abandon(errno);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
+  if (::fsync(slot.fd.get()) != 0) return abandon(errno);
+  if (slot.fd.close() != 0) return abandon(errno);
+  if (::rename(slot.temporary.c_str(), slot.target.c_str()) != 0) return abandon(errno);
 
   // Make the rename itself durable; a failure here cannot undo the write.
+  const fs::path folder = slot.target.has_parent_path() ? slot.target.parent_path() : fs::path(".");
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0) ::fsync(directory.get());
   return success();
 }
-
-}  // namespace
 
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "platform/file_descriptor.hpp"
 #include "platform/file_io.hpp"
@@ -18,6 +19,10 @@ namespace fs = std::filesystem;
 fs::path system_temp_folder() {
   const char* tmpdir = std::getenv("TMPDIR");
   return tmpdir && *tmpdir ? fs::path(tmpdir) : fs::path("/tmp");
+}
+
+std::string per_user_name(std::string_view name) {
+  return std::string(name) + "-" + std::to_string(::geteuid());
 }
 
 Status ensure_private_folder(const fs::path& folder) {

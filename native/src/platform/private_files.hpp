@@ -4,6 +4,7 @@
 // prints), kept where no other user of the machine can read or swap them.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "lib/result.hpp"
@@ -12,6 +13,11 @@ namespace inkpress::platform {
 
 // The system's temporary folder: $TMPDIR when set, otherwise /tmp.
 std::filesystem::path system_temp_folder();
+
+// The name of a staging folder of this user's own: `name`, "-" and the
+// user's id. Each user of the machine gets a folder of their own, so a folder
+// another user made first under the shared name never stands in the way.
+std::string per_user_name(std::string_view name);
 
 // Makes `folder` (and any missing parent) exist as a folder that only this
 // user can enter or change. A folder already there of ours is closed to

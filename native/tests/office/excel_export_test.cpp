@@ -43,11 +43,12 @@ TEST(ExcelExport, EachTableIsImportedIntoItsSheetFromAFileBesideTheWorkbook) {
   const auto run = export_excel(fake, events, "# T\n| a | b,c |\n|---|---|\n| \"q\" | x;y |\n\ntext\n|one|\n", out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   EXPECT_EQ(Json(*run.answer).dump(), Json(answered(out)).dump());
-  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", out},
-                                                 add_sheet(out, "Sheet1"),
-                                                 {"import", out, "/Sheet1", out + ".0.csv"},
-                                                 add_sheet(out, "Sheet2"),
-                                                 {"import", out, "/Sheet2", out + ".1.csv"}}));
+  const std::string staged = fake.staged_for(out);
+  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged},
+                                                 add_sheet(staged, "Sheet1"),
+                                                 {"import", staged, "/Sheet1", out + ".0.csv"},
+                                                 add_sheet(staged, "Sheet2"),
+                                                 {"import", staged, "/Sheet2", out + ".1.csv"}}));
   EXPECT_EQ(fake.imported_csv(3), "a,\"b,c\"\n\"\"\"q\"\"\",x;y");
   EXPECT_EQ(fake.imported_csv(5), "one");
   EXPECT_EQ(left_beside(out), std::vector<std::string>{});
@@ -57,7 +58,8 @@ TEST(ExcelExport, EachTableIsImportedIntoItsSheetFromAFileBesideTheWorkbook) {
   EXPECT_EQ(run.log, x + "=== START ===\n" +
                          x + "output_path = " + out + "\n" +
                          x + "content.len() = 52\n" +
-                         x + "Running: officecli create \"" + out + "\"\n" +
+                         x + "building in " + staged + ", renamed to the output once every step succeeded\n" +
+                         x + "Running: officecli create \"" + staged + "\"\n" +
                          x + "create exit_code=0, stdout=, stderr=\n" +
                          x + "extracted 2 tables from markdown\n" +
                          x + "  table[0]: 2 rows, 2 cols\n" +
@@ -71,6 +73,7 @@ TEST(ExcelExport, EachTableIsImportedIntoItsSheetFromAFileBesideTheWorkbook) {
                          x + "add sheet 'Sheet2' exit_code=0, stderr=\n" +
                          x + "importing csv file '" + out + ".1.csv' to '/Sheet2' (1 rows, 3 bytes)\n" +
                          x + "import csv exit_code=0, stderr=\n" +
+                         x + "renamed " + staged + " to " + out + "\n" +
                          x + "=== SUCCESS ===\n");
 }
 
@@ -80,47 +83,67 @@ TEST(ExcelExport, ADocumentWithoutTablesIsAnEmptyWorkbookWithOneProgressEvent) {
   const std::string out = fake.path("empty.xlsx");
   const auto run = export_excel(fake, events, "just text\n|not closed\n", out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
-  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", out}}));
+  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", fake.staged_for(out)}}));
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 1, 100, "excel"}}));
   EXPECT_NE(run.log.find("[OfficeCLI::export_excel] WARNING: no tables found in markdown. Exporting empty xlsx.\n"),
             std::string::npos);
 }
 
 TEST(ExcelExport, AFailedImportFallsBackToOneRunPerRow) {
-  // The import is refused; of the rows, the second is refused and the fourth
-  // cannot start (the third run leaves the tool unable to start, the fifth is
-  // never reached either); the export still succeeds.
   FakeOfficeCli fake(std::string(kSheet1Exists) + R"(
-    case "$1" in import) echo ' cannot read csv ' >&2; exit 1 ;; esac
-    [ "$3" = /Sheet1/2 ] && { echo 'bad row' >&2; exit 1; }
-    [ "$3" = /Sheet1/3 ] && chmod -x "$0")");
+    case "$1" in import) echo ' cannot read csv ' >&2; exit 1 ;; esac)");
   RecordedEvents events;
   const std::string out = fake.path("rows.xlsx");
-  const std::string content =
-      "|Name|Note|\n|-|-|\n|say \"hi\"|a\\n,b|\n|r3|x|\n|r4|" + std::string(70, 'z') + "|\n|r5|y|\n";
+  const std::string content = "|Name|Note|\n|-|-|\n|say \"hi\"|a\\n,b|\n|r3|x|\n";
   const auto run = export_excel(fake, events, content, out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   const auto runs = fake.runs();
   ASSERT_EQ(runs.size(), 6u);
-  EXPECT_EQ(runs[2], (Arguments{"import", out, "/Sheet1", out + ".0.csv"}));
-  EXPECT_EQ(runs[3], (Arguments{"add", out, "/Sheet1/1", "--type", "row", "--prop", "text=Name\tNote"}));
-  EXPECT_EQ(runs[4], (Arguments{"add", out, "/Sheet1/2", "--type", "row", "--prop", "text=say \\\"hi\\\"\ta\\\\n,b"}));
-  EXPECT_EQ(runs[5], (Arguments{"add", out, "/Sheet1/3", "--type", "row", "--prop", "text=r3\tx"}));
+  const std::string staged = fake.staged_for(out);
+  EXPECT_EQ(runs[2], (Arguments{"import", staged, "/Sheet1", out + ".0.csv"}));
+  EXPECT_EQ(runs[3], (Arguments{"add", staged, "/Sheet1/1", "--type", "row", "--prop", "text=Name\tNote"}));
+  EXPECT_EQ(runs[4], (Arguments{"add", staged, "/Sheet1/2", "--type", "row", "--prop", "text=say \\\"hi\\\"\ta\\\\n,b"}));
+  EXPECT_EQ(runs[5], (Arguments{"add", staged, "/Sheet1/3", "--type", "row", "--prop", "text=r3\tx"}));
   EXPECT_EQ(left_beside(out), std::vector<std::string>{});
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 1, 100, "excel"}}));
 
   const std::string x = "[OfficeCLI::export_excel] ";
   EXPECT_NE(run.log.find(x + "import csv exit_code=1, stderr=cannot read csv\n" + x +
-                         "csv file import failed, trying row-by-row add (5 rows)...\n" + x +
-                         "row[1/5] add OK, text=\"Name\\tNote\"\n" + x +
-                         "row[2/5] failed (exit=Some(1), stderr=bad row)\n" + x +
-                         "row[3/5] add OK, text=\"r3\\tx\"\n" + x +
-                         "row[4/5] spawn failed: Permission denied (os error 13)\n" + x +
-                         "row[5/5] spawn failed: Permission denied (os error 13)\n" + x + "=== SUCCESS ===\n"),
+                         "csv file import failed, trying row-by-row add (3 rows)...\n" + x +
+                         "row[1/3] add OK, text=\"Name\\tNote\"\n"),
             std::string::npos)
       << run.log;
-  // A refused row is not reported as added.
-  EXPECT_EQ(run.log.find("row[2/5] add OK"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find(x + "row[3/3] add OK, text=\"r3\\tx\"\n"), std::string::npos) << run.log;
+}
+
+// A workbook missing rows of the document is not answered as done: the first
+// row that cannot be added ends the export, logged as before, and the
+// workbook that was at the output stays as it was.
+TEST(ExcelExport, ARowThatCannotBeAddedFailsTheExport) {
+  const struct {
+    const char* name;
+    std::string behaviour;
+    std::string logged;
+    std::string error;
+  } cases[] = {
+      {"a row refused", R"([ "$3" = /Sheet1/2 ] && { echo 'bad row' >&2; exit 1; })",
+       "row[2/3] failed (exit=Some(1), stderr=bad row)\n", "Failed to add row 2 to sheet 'Sheet1': bad row\n"},
+      {"a row that cannot start", R"([ "$3" = /Sheet1/1 ] && chmod -x "$0")",
+       "row[2/3] spawn failed: Permission denied (os error 13)\n",
+       "Failed to add row 2 to sheet 'Sheet1': Permission denied (os error 13)"},
+  };
+  for (const auto& c : cases) {
+    FakeOfficeCli fake(std::string(kSheet1Exists) + "\ncase \"$1\" in import) exit 1 ;; esac\n" + c.behaviour);
+    RecordedEvents events;
+    const std::string out = fake.path("rows.xlsx");
+    fake.folder().write("docs/rows.xlsx", "the earlier workbook");
+    const auto run = export_excel(fake, events, "|a|\n|b|\n|c|\n", out);
+    ASSERT_FALSE(run.answer.ok()) << c.name;
+    EXPECT_EQ(run.answer.error(), c.error) << c.name;
+    EXPECT_NE(run.log.find("[OfficeCLI::export_excel] " + c.logged), std::string::npos) << c.name << run.log;
+    EXPECT_EQ(inkpress::testing::read_bytes(out), "the earlier workbook") << c.name;
+    EXPECT_EQ(left_beside(out), std::vector<std::string>{}) << c.name;
+  }
 }
 
 TEST(ExcelExport, LongRowTextsAreCutInTheLogAndTheLastRowIsNamed) {
@@ -172,8 +195,8 @@ TEST(ExcelExport, FailuresThatRejectTheExport) {
        "Failed to add sheet 'Sheet2': dup\n", 4},
       {"a sheet cannot start", R"([ $n = 1 ] && chmod -x "$0")", "b.xlsx",
        "Failed to add sheet 'Sheet1': Permission denied (os error 13)", 1},
-      {"the staged file cannot be written: its folder is missing", R"(exit 0)", "gone/b.xlsx",
-       "Failed to write temp CSV '{out}.0.csv': No such file or directory (os error 2)", 2},
+      {"the workbook's folder is missing", R"(exit 0)", "gone/b.xlsx",
+       "Failed to create workbook: '{out}': No such file or directory (os error 2)", 0},
       {"the tool removed before the import", R"([ $n = 2 ] && rm "$0")", "b.xlsx",
        "OfficeCLI binary not found. Expected at: '{tool}'", 2},
   };
@@ -182,6 +205,7 @@ TEST(ExcelExport, FailuresThatRejectTheExport) {
     if (c.error.empty()) ::chmod(fake.program().c_str(), 0644);
     RecordedEvents events;
     const std::string out = fake.path(c.output);
+    if (fs::exists(fs::path(out).parent_path())) fake.folder().write("docs/" + c.output, "the earlier workbook");
     const auto run = export_excel(fake, events, "|a|\n\n|b|\n", out);
     std::string error = c.error.empty() ? "Failed to create workbook: Permission denied (os error 13)" : c.error;
     for (const auto& [mark, value] : {std::pair{std::string("{out}"), out}, {std::string("{tool}"), fake.program()}})
@@ -190,6 +214,7 @@ TEST(ExcelExport, FailuresThatRejectTheExport) {
     EXPECT_EQ(run.answer.error(), error) << c.name;
     EXPECT_EQ(fake.runs().size(), c.runs) << c.name;
     if (fs::exists(fs::path(out).parent_path())) {
+      EXPECT_EQ(inkpress::testing::read_bytes(out), "the earlier workbook") << c.name;
       EXPECT_EQ(left_beside(out), std::vector<std::string>{}) << c.name;
     }
   }

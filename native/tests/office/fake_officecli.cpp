@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace inkpress::office::testing {
@@ -44,6 +45,28 @@ std::vector<Arguments> FakeOfficeCli::runs() const {
     }
     runs.push_back(std::move(arguments));
   }
+}
+
+std::string FakeOfficeCli::staged_for(const std::string& output) const {
+  const auto all = runs();
+  if (all.empty() || all[0].size() < 2 || all[0][0] != "create") {
+    ADD_FAILURE() << "no create run";
+    return {};
+  }
+  const fs::path staged = all[0][1];
+  const fs::path wanted = output;
+  const std::string name = staged.filename().string();
+  EXPECT_EQ(staged.parent_path(), wanted.parent_path()) << staged;
+  EXPECT_TRUE(name.starts_with("." + wanted.filename().string() + ".")) << name;
+  EXPECT_TRUE(name.ends_with(".tmp" + wanted.extension().string())) << name;
+  return staged.string();
+}
+
+std::vector<std::string> FakeOfficeCli::documents_left() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_.path() / "docs")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string FakeOfficeCli::imported_csv(int n) const {

@@ -31,6 +31,12 @@ class FakeOfficeCli {
 
   // The argument vectors of every run so far, in order.
   std::vector<Arguments> runs() const;
+  // The document an export built before renaming it over `output`: the path
+  // its "create" run got, which must be a hidden temporary file beside
+  // `output` with the same extension (checked here).
+  std::string staged_for(const std::string& output) const;
+  // The names in the documents' folder, sorted: what an export left there.
+  std::vector<std::string> documents_left() const;
   // What the CSV file of run `n` held when the tool was started.
   std::string imported_csv(int n) const;
 

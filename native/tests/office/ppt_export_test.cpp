@@ -37,18 +37,19 @@ TEST(PptExport, ATitleSlideWithSubtitleAndAContentSlideWithAList) {
   const auto run = export_ppt(fake, events, "# A \"big\" deck\nline 1\nline 2\n## B\n- x\n- y\n", out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   EXPECT_EQ(Json(*run.answer).dump(), Json(answered(out)).dump());
+  const std::string staged = fake.staged_for(out);
   EXPECT_EQ(
       fake.runs(),
       (std::vector<Arguments>{
-          {"create", out},
-          with_props({"set", out, "/theme"}, kTheme),
-          with_props({"add", out, "/", "--type", "slide"},
+          {"create", staged},
+          with_props({"set", staged, "/theme"}, kTheme),
+          with_props({"add", staged, "/", "--type", "slide"},
                      {"layout=title", R"(title=A \"big\" deck)", "background=1A1A2E"}),
-          with_props({"add", out, "/slide[1]", "--type", "shape"},
+          with_props({"add", staged, "/slide[1]", "--type", "shape"},
                      {"text=line 1\\nline 2", "x=5cm", "y=10cm", "width=16cm", "height=4cm", "font=Microsoft YaHei",
                       "size=16pt", "color=CCCCCC", "align=center"}),
-          with_props({"add", out, "/", "--type", "slide"}, {"layout=titleOnly", "title=B", "background=FFFFFF"}),
-          with_props({"add", out, "/slide[2]", "--type", "shape"},
+          with_props({"add", staged, "/", "--type", "slide"}, {"layout=titleOnly", "title=B", "background=FFFFFF"}),
+          with_props({"add", staged, "/slide[2]", "--type", "shape"},
                      {"text=x\\ny", "x=2cm", "y=3.5cm", "width=22cm", "height=2.2cm", "font=Microsoft YaHei",
                       "size=14pt", "color=333333", "list=dash", "lineSpacing=140%", "valign=top",
                       "margin=4pt,12pt,4pt,4pt"}),
@@ -59,7 +60,8 @@ TEST(PptExport, ATitleSlideWithSubtitleAndAContentSlideWithAList) {
   EXPECT_EQ(run.log, p + "=== START ===\n" +
                          p + "output_path = " + out + "\n" +
                          p + "content.len() = 42\n" +
-                         p + "Running: officecli create \"" + out + "\"\n" +
+                         p + "building in " + staged + ", renamed to the output once every step succeeded\n" +
+                         p + "Running: officecli create \"" + staged + "\"\n" +
                          p + "create exit_code=0, stdout=, stderr=\n" +
                          p + "theme colors set\n" +
                          p + "parsed 2 slides\n" +
@@ -72,41 +74,64 @@ TEST(PptExport, ATitleSlideWithSubtitleAndAContentSlideWithAList) {
                          p + "  slide[1] created (exit=0, layout=titleOnly)\n" +
                          p + "  slide[1] → BULLET_LIST (2 items)\n" +
                          p + "  slide[1] rendered 1 block(s) → 1 shape(s)\n" +
+                         p + "renamed " + staged + " to " + out + "\n" +
                          p + "=== SUCCESS ===\n");
+  EXPECT_EQ(fake.documents_left(), std::vector<std::string>{"deck.pptx"});
 }
 
-TEST(PptExport, EveryBlockOfAContentSlideIsOneRunAndFailuresAreOnlyLogged) {
-  // The theme and the list are refused; the table's run leaves a tool that
-  // cannot start, so the code block and the last paragraph are never drawn.
-  FakeOfficeCli fake(R"(case $n in
-    2) echo 'no theme' >&2; exit 1 ;;
-    5) echo ' list refused ' >&2; exit 1 ;;
-    6) chmod -x "$0" ;;
-  esac)");
+TEST(PptExport, EveryBlockOfAContentSlideIsOneRunAndAFailedThemeIsOnlyLogged) {
+  FakeOfficeCli fake(R"([ $n = 2 ] && { echo 'no theme' >&2; exit 1; })");
   RecordedEvents events;
-  const std::string out = fake.path("deck.pptx");
   const std::string content = "## Body\nintro\n- a\n|h1|h2|\n|--|--|\n|1|\n```\nint a;\n```\nend\n";
-  const auto run = export_ppt(fake, events, content, out);
+  const auto run = export_ppt(fake, events, content, fake.path("deck.pptx"));
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   const auto runs = fake.runs();
-  ASSERT_EQ(runs.size(), 6u);
+  ASSERT_EQ(runs.size(), 8u);
   std::vector<std::string> drawn;
   for (std::size_t i = 3; i < runs.size(); ++i) drawn.push_back(runs[i][4] + " " + runs[i][6]);
-  EXPECT_EQ(drawn, (std::vector<std::string>{"shape text=intro", "shape text=a", "table data=h1,h2;1,"}));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"shape text=intro", "shape text=a", "table data=h1,h2;1,",
+                                             "shape text=int a;", "shape text=end"}));
   const std::string p = "[OfficeCLI::export_ppt] ";
-  const std::string expected_tail =
-      p + "  slide[0] created (exit=0, layout=titleOnly)\n" +
-      p + "  slide[0] → BULLET_LIST (1 items)\n" +
-      p + "  slide[0] bullet list failed: list refused\n" +
-      p + "  slide[0] → TABLE (2 cols × 1 rows)\n" +
-      p + "  slide[0] → CODE_BLOCK (1 lines)\n" +
-      p + "  slide[0] code block spawn failed: Permission denied (os error 13)\n" +
-      p + "  slide[0] paragraph spawn failed: Permission denied (os error 13)\n" +
-      p + "  slide[0] rendered 5 block(s) → 5 shape(s)\n" +
-      p + "=== SUCCESS ===\n";
-  EXPECT_TRUE(run.log.ends_with(expected_tail)) << run.log;
   EXPECT_NE(run.log.find(p + "theme set warning: no theme\n"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find(p + "  slide[0] rendered 5 block(s) → 5 shape(s)\n"), std::string::npos) << run.log;
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 1, 100, "ppt"}}));
+}
+
+// A deck missing part of the document is never answered as done: the block
+// that could not be drawn ends the export, its reason logged as before and
+// given as the answer, and the deck that was at the output stays as it was.
+TEST(PptExport, ABlockOrSubtitleThatCannotBeDrawnFailsTheExport) {
+  const struct {
+    const char* name;
+    std::string content;
+    std::string behaviour;
+    std::string logged;
+    std::string error;
+    std::size_t runs;
+  } cases[] = {
+      {"a list refused", "## Body\nintro\n- a\nend\n", R"([ $n = 5 ] && { echo ' list refused ' >&2; exit 1; })",
+       "  slide[0] bullet list failed: list refused\n", "Failed to add bullet list to slide 'Body':  list refused \n",
+       5},
+      {"a code block that cannot start", "## Body\n```\nint a;\n```\n", R"([ $n = 3 ] && chmod -x "$0")",
+       "  slide[0] code block spawn failed: Permission denied (os error 13)\n",
+       "Failed to add code block to slide 'Body': Permission denied (os error 13)", 3},
+      {"a subtitle refused", "# T\nsub\n", R"([ $n = 4 ] && { echo 'bad text' >&2; exit 1; })",
+       "  slide[0] subtitle failed: bad text\n", "Failed to add subtitle to slide 'T': bad text\n", 4},
+  };
+  for (const auto& c : cases) {
+    FakeOfficeCli fake(c.behaviour);
+    RecordedEvents events;
+    const std::string out = fake.path("deck.pptx");
+    fake.folder().write("docs/deck.pptx", "the earlier deck");
+    const auto run = export_ppt(fake, events, c.content, out);
+    ASSERT_FALSE(run.answer.ok()) << c.name;
+    EXPECT_EQ(run.answer.error(), c.error) << c.name;
+    EXPECT_EQ(fake.runs().size(), c.runs) << c.name;
+    EXPECT_NE(run.log.find("[OfficeCLI::export_ppt] " + c.logged), std::string::npos) << c.name << run.log;
+    EXPECT_EQ(run.log.find("=== SUCCESS ==="), std::string::npos) << c.name;
+    EXPECT_EQ(inkpress::testing::read_bytes(out), "the earlier deck") << c.name;
+    EXPECT_EQ(fake.documents_left(), std::vector<std::string>{"deck.pptx"}) << c.name;
+  }
 }
 
 TEST(PptExport, ProgressEveryFifthSlideAndAtTheLast) {
@@ -128,21 +153,12 @@ TEST(PptExport, AnEmptyTextIsOneUntitledSlide) {
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   const auto runs = fake.runs();
   ASSERT_EQ(runs.size(), 3u);
-  EXPECT_EQ(runs[2], with_props({"add", out, "/", "--type", "slide"},
+  EXPECT_EQ(runs[2], with_props({"add", fake.staged_for(out), "/", "--type", "slide"},
                                 {"layout=title", "title=Untitled Presentation", "background=1A1A2E"}));
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 1, 100, "ppt"}}));
 }
 
-TEST(PptExport, AFailingSubtitleIsLoggedAsSuchAndTheExportGoesOn) {
-  FakeOfficeCli fake(R"([ $n = 4 ] && { echo 'bad text' >&2; exit 1; })");
-  RecordedEvents events;
-  const auto run = export_ppt(fake, events, "# T\nsub\n", fake.path("t.pptx"));
-  ASSERT_TRUE(run.answer.ok()) << run.answer.error();
-  EXPECT_NE(run.log.find("  slide[0] subtitle failed: bad text\n"), std::string::npos) << run.log;
-  EXPECT_EQ(run.log.find("subtitle shape added"), std::string::npos) << run.log;
-}
-
-TEST(PptExport, CreateAndSlideFailuresRejectTheExportAndLeaveTheDeck) {
+TEST(PptExport, CreateAndSlideFailuresRejectTheExportAndKeepTheEarlierDeck) {
   const struct {
     const char* name;
     std::string behaviour;
@@ -160,13 +176,15 @@ TEST(PptExport, CreateAndSlideFailuresRejectTheExportAndLeaveTheDeck) {
     FakeOfficeCli fake(c.behaviour);
     RecordedEvents events;
     const std::string out = fake.path("d.pptx");
+    fake.folder().write("docs/d.pptx", "the earlier deck");
     const auto run = export_ppt(fake, events, "# Say \"hi\"\n", out);
     ASSERT_FALSE(run.answer.ok()) << c.name;
     const std::string error =
         c.error.empty() ? "OfficeCLI binary not found. Expected at: '" + fake.program() + "'" : c.error;
     EXPECT_EQ(run.answer.error(), error) << c.name;
     EXPECT_EQ(fake.runs().size(), c.runs) << c.name;
-    EXPECT_TRUE(fs::exists(out)) << c.name;
+    EXPECT_EQ(inkpress::testing::read_bytes(out), "the earlier deck") << c.name;
+    EXPECT_EQ(fake.documents_left(), std::vector<std::string>{"d.pptx"}) << c.name;
     EXPECT_TRUE(events.all().empty()) << c.name;
   }
 }

@@ -92,6 +92,30 @@ TEST(ToolRuns, ArgumentsReachTheToolOneByOneWithoutAShell) {
   EXPECT_EQ(fake.runs(), (std::vector<testing::Arguments>{{"add", "a b", "$(touch x)", "*", "", "\"q\""}}));
 }
 
+// The system refuses to start a program with an argument of 128 KiB or more;
+// such a property value goes in a file the tool reads instead, and only then.
+TEST(ToolRuns, APropertyTooLongForAnArgumentReachesTheToolThroughAFile) {
+  FakeOfficeCli fake(R"(for a; do case $a in text=/*) cp "${a#text=}" "$(dirname "$0")/handed";; esac; done)");
+  auto command = fake.tool().command();
+  ASSERT_TRUE(command.ok());
+  const std::string longest(128 * 1024 - 1 - 5, 'x');  // "text=" and the NUL end make 128 KiB
+  const std::string too_long = "é" + std::string(128 * 1024, 'y');
+  command->arguments = {"add", "d.docx", "/body", "--prop", "text=" + longest, "--prop", "bold=true"};
+  ASSERT_TRUE(run_officecli(*command).ok());
+  command->arguments = {"add", "d.docx", "/body", "--prop", "text=" + too_long, "--prop", "bold=true"};
+  const auto run = run_officecli(*command);
+  ASSERT_TRUE(run.ok()) << run.error();
+  const auto runs = fake.runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], (testing::Arguments{"add", "d.docx", "/body", "--prop", "text=" + longest, "--prop", "bold=true"}));
+  ASSERT_EQ(runs[1].size(), 7u);
+  EXPECT_EQ(runs[1][3], "--prop-file");
+  EXPECT_TRUE(runs[1][4].starts_with("text=/")) << runs[1][4];
+  EXPECT_EQ(inkpress::testing::read_bytes(fake.folder().path() / "bin/handed"), too_long);
+  EXPECT_FALSE(fs::exists(runs[1][4].substr(5))) << "the file is removed after the run";
+  EXPECT_EQ(runs[1][5] + " " + runs[1][6], "--prop bold=true");
+}
+
 TEST(ExportProgressRecord, PerCentIsTruncatedAndKeysKeepTheirOrder) {
   EXPECT_EQ(Json(progress_of(1, 3, "word")).dump(), R"({"current":1,"total":3,"progress":33,"exportType":"word"})");
   EXPECT_EQ(progress_of(2, 3, "ppt").progress, 66u);

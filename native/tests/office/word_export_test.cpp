@@ -36,10 +36,12 @@ TEST(WordExport, ThreeParagraphsAreOneCreateAndThreeAddsWithEveryLogLine) {
   const auto run = export_word(fake, events, "First \"one\"\n\n- second\n> third\n", output);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   EXPECT_EQ(Json(*run.answer).dump(), Json(answered(output)).dump());
-  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", output},
-                                                 add(output, {R"(text=First \"one\")"}),
-                                                 add(output, {"text=• second"}),
-                                                 add(output, {"text=| third", "italic=true"})}));
+  const std::string staged = fake.staged_for(output);
+  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged},
+                                                 add(staged, {R"(text=First \"one\")"}),
+                                                 add(staged, {"text=• second"}),
+                                                 add(staged, {"text=| third", "italic=true"})}));
+  EXPECT_EQ(fake.documents_left(), std::vector<std::string>{"report \"one\".docx"});
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 3, 33, "word"}, {3, 3, 100, "word"}}));
 
   const std::string w = "[OfficeCLI::export_word] ";
@@ -48,7 +50,8 @@ TEST(WordExport, ThreeParagraphsAreOneCreateAndThreeAddsWithEveryLogLine) {
                          w + "content.len() = 30\n" +
                          w + "content preview (first 300 chars): First \"one\"\n\n- second\n> third\n\n" +
                          w + "officecli path = " + fake.program() + "\n" +
-                         w + "Running: officecli create \"" + output + "\"\n" +
+                         w + "building in " + staged + ", renamed to the output once every step succeeded\n" +
+                         w + "Running: officecli create \"" + staged + "\"\n" +
                          w + "create exit_code=0, stdout=created, stderr=\n" +
                          "[markdown_to_elements] input length: 30 chars, 4 lines\n" +
                          w + "markdown_to_elements: 3 elements parsed\n" +
@@ -59,6 +62,7 @@ TEST(WordExport, ThreeParagraphsAreOneCreateAndThreeAddsWithEveryLogLine) {
                          w + "add[0/3]: type=paragraph, parent=/body\n" +
                          w + "add[1/3]: type=paragraph, parent=/body\n" +
                          w + "add[2/3]: type=paragraph, parent=/body\n" +
+                         w + "renamed " + staged + " to " + output + "\n" +
                          w + "=== SUCCESS ===\n");
 }
 
@@ -96,21 +100,24 @@ TEST(WordExport, ATextWithoutUsableLinesIsAddedWholeAsOneParagraph) {
     const std::string output = fake.path("raw.docx");
     const auto run = export_word(fake, events, c.content, output);
     ASSERT_TRUE(run.answer.ok()) << run.answer.error();
-    EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", output}, add(output, {c.text})}));
+    const std::string staged = fake.staged_for(output);
+    EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged}, add(staged, {c.text})}));
     EXPECT_TRUE(events.all().empty());
     const std::string w = "[OfficeCLI::export_word] ";
     EXPECT_NE(run.log.find(w + "elements is empty, writing raw content as paragraph\n" + w +
-                           "add raw: args=[\"add\", \"" + output +
+                           "add raw: args=[\"add\", \"" + staged +
                            "\", \"/body\", \"--type\", \"paragraph\", \"--prop\", \"text=<" +
                            std::to_string(c.text.size() - 5) + " chars>\"]\n" + w +
-                           "add raw exit_code=0, stdout=, stderr=done\n" + w + "=== SUCCESS ===\n"),
+                           "add raw exit_code=0, stdout=, stderr=done\n" + w + "renamed " + staged + " to " +
+                           output + "\n" + w + "=== SUCCESS ===\n"),
               std::string::npos)
         << run.log;
   }
 }
 
-// Failures end the export at the failing step. The document is removed only
-// when the tool itself refused an add; it stays when the tool never ran.
+// Failures end the export at the failing step, whichever step it is: the
+// document that was at the output keeps every byte, and nothing the export
+// built is left beside it.
 TEST(WordExport, TheFirstFailingStepEndsTheExport) {
   const struct {
     const char* name;
@@ -118,34 +125,35 @@ TEST(WordExport, TheFirstFailingStepEndsTheExport) {
     std::string behaviour;
     std::string error;  // {tool} stands for the fake's path
     std::size_t runs;
-    bool document_left;
   } cases[] = {
-      {"create refused", "a", R"(printf ' no room \n' >&2; exit 1)", "Failed to create document:  no room \n", 1, true},
+      {"create refused", "a", R"(printf ' no room \n' >&2; exit 1)", "Failed to create document:  no room \n", 1},
       {"the seventh add refused", "1\n2\n3\n4\n5\n6\n7\n8", R"([ $n = 8 ] && { printf 'disk full' >&2; exit 1; })",
-       "Failed to add element[6] (type=paragraph): disk full", 8, false},
+       "Failed to add element[6] (type=paragraph): disk full", 8},
       {"an add ended by a signal", "a\nb", R"([ $n = 3 ] && kill -KILL $$)",
-       "Failed to add element[1] (type=paragraph): ", 3, false},
+       "Failed to add element[1] (type=paragraph): ", 3},
       {"error output that is not UTF-8", "a", R"([ $n = 2 ] && { printf '\377\376' >&2; exit 1; })",
-       "Failed to add element[0] (type=paragraph): [Non-UTF8 output: 2 bytes]", 2, false},
-      {"the raw add refused", "```", R"([ $n = 2 ] && { echo nope >&2; exit 3; })", "Failed to add text: nope\n", 2, false},
+       "Failed to add element[0] (type=paragraph): [Non-UTF8 output: 2 bytes]", 2},
+      {"the raw add refused", "```", R"([ $n = 2 ] && { echo nope >&2; exit 3; })", "Failed to add text: nope\n", 2},
       {"the tool cannot start after create", "a\nb", R"(chmod -x "$0")",
-       "Failed to add element: Permission denied (os error 13)", 1, true},
-      {"the raw add cannot start", "", R"(chmod -x "$0")", "Failed to add text: Permission denied (os error 13)", 1,
-       true},
+       "Failed to add element: Permission denied (os error 13)", 1},
+      {"the raw add cannot start", "", R"(chmod -x "$0")", "Failed to add text: Permission denied (os error 13)", 1},
       {"the tool removed after create", "a", R"(rm "$0")",
-       "OfficeCLI binary not found. Expected at: '{tool}'", 1, true},
+       "OfficeCLI binary not found. Expected at: '{tool}'", 1},
   };
   for (const auto& c : cases) {
     FakeOfficeCli fake(c.behaviour);
     RecordedEvents events;
     const std::string output = fake.path("doc.docx");
+    const std::string earlier = "an earlier document\n";
+    fake.folder().write("docs/doc.docx", earlier);
     const auto run = export_word(fake, events, c.content, output);
     std::string error = c.error;
     if (auto at = error.find("{tool}"); at != std::string::npos) error.replace(at, 6, fake.program());
     ASSERT_FALSE(run.answer.ok()) << c.name;
     EXPECT_EQ(run.answer.error(), error) << c.name;
     EXPECT_EQ(fake.runs().size(), c.runs) << c.name;
-    EXPECT_EQ(fs::exists(output), c.document_left) << c.name;
+    EXPECT_EQ(inkpress::testing::read_bytes(output), earlier) << c.name;
+    EXPECT_EQ(fake.documents_left(), std::vector<std::string>{"doc.docx"}) << c.name;
     EXPECT_EQ(run.log.find("=== SUCCESS ==="), std::string::npos) << c.name;
   }
 }

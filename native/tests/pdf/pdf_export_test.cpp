@@ -49,7 +49,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 class PdfExport : public ::testing::Test {
  protected:
   fs::path temp() const { return dir.path() / "tmp"; }
-  fs::path staging() const { return temp() / "inkpress_pdf"; }
+  fs::path staging() const { return temp() / ("inkpress_pdf-" + std::to_string(::geteuid())); }
   std::string output() const { return dir / "out files/doc 1.pdf"; }
 
   std::string fake_browser(const std::string& behaviour) {
@@ -64,6 +64,14 @@ class PdfExport : public ::testing::Test {
   }
 
   std::vector<std::string> recorded(const char* name) const { return lines_of(read_bytes(dir / ("bin/" + std::string(name)))); }
+
+  // The names in the output's folder: what an export left there.
+  std::vector<std::string> beside_output() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(output()).parent_path()))
+      names.push_back(entry.path().filename());
+    return names;
+  }
 
   std::vector<std::string> left_in_staging() const {
     std::vector<std::string> names;
@@ -89,9 +97,15 @@ TEST_F(PdfExport, TheBrowserPrintsAPrivateCopyOfThePageWithTheFixedArguments) {
   const auto arguments = recorded("arguments");
   ASSERT_EQ(arguments.size(), 7u);
   const std::string staged = arguments.back();
+  // The browser prints beside the output, under a temporary name renamed over it.
+  const std::string printed_to = arguments[4].substr(std::string("--print-to-pdf=").size());
   EXPECT_EQ(arguments, (std::vector<std::string>{"--headless", "--disable-gpu", "--no-sandbox",
-                                                 "--print-to-pdf-no-header", "--print-to-pdf=" + output(),
+                                                 "--print-to-pdf-no-header", "--print-to-pdf=" + printed_to,
                                                  "--no-pdf-header-footer", staged}));
+  EXPECT_EQ(fs::path(printed_to).parent_path(), fs::path(output()).parent_path());
+  EXPECT_TRUE(fs::path(printed_to).filename().string().starts_with(".doc 1.pdf.")) << printed_to;
+  EXPECT_TRUE(printed_to.ends_with(".tmp.pdf")) << printed_to;
+  EXPECT_EQ(beside_output(), std::vector<std::string>{"doc 1.pdf"});
   EXPECT_EQ(fs::path(staged).parent_path(), staging());
   EXPECT_TRUE(fs::path(staged).filename().string().starts_with("export-")) << staged;
   EXPECT_EQ(fs::path(staged).extension(), ".html");
@@ -100,6 +114,7 @@ TEST_F(PdfExport, TheBrowserPrintsAPrivateCopyOfThePageWithTheFixedArguments) {
   EXPECT_EQ(left_in_staging(), std::vector<std::string>{});
 
   EXPECT_EQ(log, "[html_to_pdf] browser=" + browser + ", html=" + staged + ", output=" + output() +
+                     "\n[html_to_pdf] printing to " + printed_to + ", renamed to the output once written" +
                      "\n[html_to_pdf] SUCCESS → " + output() + "\n");
 }
 
@@ -120,7 +135,7 @@ TEST_F(PdfExport, ABrowserThatDoesNotDeliverAPdfFailsTheExport) {
        "[html_to_pdf] FAILED: 浏览器没有写出 PDF 文件 '" + output() + "'\n"},
       {R"(: > "$out")", failed + "浏览器没有写出 PDF 文件 '" + output() + "'",
        "[html_to_pdf] FAILED: 浏览器没有写出 PDF 文件 '" + output() + "'\n"},
-      {R"(mkdir "$out")", failed + "浏览器没有写出 PDF 文件 '" + output() + "'",
+      {R"(rm "$out"; mkdir "$out")", failed + "浏览器没有写出 PDF 文件 '" + output() + "'",
        "[html_to_pdf] FAILED: 浏览器没有写出 PDF 文件 '" + output() + "'\n"},
   };
   for (const auto& c : cases) {
@@ -131,20 +146,38 @@ TEST_F(PdfExport, ABrowserThatDoesNotDeliverAPdfFailsTheExport) {
     const auto log = lines_of(::testing::internal::GetCapturedStderr());
     ASSERT_FALSE(printed.ok());
     EXPECT_EQ(printed.error(), c.error);
-    ASSERT_GE(log.size(), 2u);
+    ASSERT_GE(log.size(), 3u);
     std::string failed_lines;
-    for (std::size_t i = 1; i < log.size(); ++i) failed_lines += log[i] + "\n";
+    for (std::size_t i = 2; i < log.size(); ++i) failed_lines += log[i] + "\n";
     EXPECT_EQ(failed_lines, c.log);
     EXPECT_EQ(left_in_staging(), std::vector<std::string>{});
+    EXPECT_EQ(beside_output(), std::vector<std::string>{});
   }
 }
 
-TEST_F(PdfExport, AnEarlierPdfAtThePathIsNotTakenForANewOne) {
+// A print that fails, whenever it fails, costs nothing of the PDF that was
+// at the path before: not when the browser prints nothing, nor half a file,
+// nor when the disk is full.
+TEST_F(PdfExport, AnEarlierPdfAtThePathStaysWholeWhenAPrintFails) {
   dir.write("out files/doc 1.pdf", "%PDF old export");
-  const auto printed = print_html_to_pdf(setup(fake_browser("exit 0")), "<p>new</p>", output());
-  ASSERT_FALSE(printed.ok());
-  EXPECT_EQ(printed.error(), "浏览器 PDF 生成失败: 浏览器没有写出 PDF 文件 '" + output() + "'");
-  EXPECT_EQ(read_bytes(output()), "%PDF old export");
+  const struct {
+    std::string behaviour;
+    std::string error;
+  } cases[] = {
+      {"exit 0", "浏览器 PDF 生成失败: 浏览器没有写出 PDF 文件 '" + output() + "'"},
+      {R"(printf '%%PDF half' > "$out"; echo 'crashed' >&2; exit 1)", "浏览器 PDF 生成失败: crashed"},
+      {R"(printf '%%PDF half' > "$out"; kill -KILL $$)", "浏览器 PDF 生成失败: 浏览器异常结束"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    ::testing::internal::CaptureStderr();
+    const auto printed = print_html_to_pdf(setup(fake_browser(c.behaviour)), "<p>new</p>", output());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(printed.ok());
+    EXPECT_EQ(printed.error(), c.error);
+    EXPECT_EQ(read_bytes(output()), "%PDF old export");
+    EXPECT_EQ(beside_output(), std::vector<std::string>{"doc 1.pdf"});
+  }
 
   ASSERT_TRUE(print_html_to_pdf(setup(fake_browser(kPrints)), "<p>new</p>", output()).ok());
   EXPECT_EQ(read_bytes(output()), "<p>new</p>");
@@ -207,8 +240,15 @@ TEST_F(PdfExport, TheStagingFolderMustBeAFolderOfThisUserOnly) {
   const Case cases[] = {
       {"temporary folder is a file", [&] { return !dir.write("tmp", "").empty(); },
        no_folder + "Not a directory (os error 20)"},
-      {"staging folder is a file", [&] { return !dir.write("tmp/inkpress_pdf", "").empty(); },
+      {"staging folder is a file", [&] { return !dir.write("tmp/" + staging().filename().string(), "").empty(); },
        no_folder + "Not a directory (os error 20)"},
+      // Each user's staging folder has a name of its own.
+      {"another user's folder under the name without the user's id",
+       [&] {
+         fs::create_directories(temp() / "inkpress_pdf");
+         return ::chown((temp() / "inkpress_pdf").c_str(), 65534, 65534) == 0;
+       },
+       ""},
       {"staging folder is a link",
        [&] {
          fs::create_directories(dir.path() / "elsewhere");
@@ -263,6 +303,24 @@ TEST_F(PdfExport, APageThatDoesNotFitTheTemporaryFolderIsNotLeftThere) {
   EXPECT_EQ(printed.error(), "无法写入临时 HTML: No space left on device (os error 28)");
   EXPECT_EQ(left_in_staging(), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(dir / "bin/arguments"));
+}
+
+TEST_F(PdfExport, APdfThatDoesNotFitTheDiskLeavesTheEarlierOneWhole) {
+  const fs::path disk = fs::path(output()).parent_path();
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount(path.c_str()); }
+  } unmount{disk.string()};
+  dir.write("out files/doc 1.pdf", "%PDF old export");
+
+  ::testing::internal::CaptureStderr();
+  const auto printed = print_html_to_pdf(setup(fake_browser(kPrints)), std::string(1 << 20, 'x'), output());
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(printed.ok());
+  EXPECT_NE(printed.error().find("No space left on device"), std::string::npos) << printed.error();
+  EXPECT_EQ(read_bytes(output()), "%PDF old export");
+  EXPECT_EQ(beside_output(), std::vector<std::string>{"doc 1.pdf"});
 }
 
 TEST(PdfCommand, BothArgumentsAreRequired) {

@@ -6,6 +6,7 @@
 #include "commands/office/office_log.hpp"
 #include "commands/office/officecli.hpp"
 #include "commands/office/sheet_tables.hpp"
+#include "commands/office/staged_export.hpp"
 #include "lib/utf8.hpp"
 #include "platform/private_files.hpp"
 
@@ -46,17 +47,22 @@ std::string optional_code(const CapturedRun& run) {
 
 }  // namespace
 
-Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::string& content,
+Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::string& given_content,
                                              const std::string& output_path) const {
   const OfficeLog log("OfficeCLI::export_excel");
   log("=== START ===");
   log("output_path = " + output_path);
-  log("content.len() = " + std::to_string(content.size()));
+  log("content.len() = " + std::to_string(given_content.size()));
+  const std::string content = without_nul_characters(given_content, log);
+
+  auto staged = stage_export(output_path, "Failed to create workbook: ", log);
+  if (!staged) return staged.failure();
+  const std::string building = staged->path().string();
 
   auto create = command();
   if (!create) return create.failure();
-  create->arguments = {"create", output_path};
-  log("Running: officecli create \"" + output_path + "\"");
+  create->arguments = {"create", building};
+  log("Running: officecli create \"" + building + "\"");
   const auto created = run_officecli(*create);
   if (!created) return fail("Failed to create workbook: " + created.error());
   log("create " + run_report(*created));
@@ -81,7 +87,7 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
 
     auto add_sheet = command();
     if (!add_sheet) return add_sheet.failure();
-    add_sheet->arguments = {"add", output_path, "/", "--type", "sheet", "--prop", "name=" + name};
+    add_sheet->arguments = {"add", building, "/", "--type", "sheet", "--prop", "name=" + name};
     const auto sheet = run_officecli(*add_sheet);
     if (!sheet) return fail("Failed to add sheet '" + name + "': " + sheet.error());
     log("add sheet '" + name + "' exit_code=" + exit_code_text(*sheet) +
@@ -101,7 +107,7 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
 
     auto import = command();
     if (!import) return import.failure();
-    import->arguments = {"import", output_path, sheet_path, csv_path};
+    import->arguments = {"import", building, sheet_path, csv_path};
     log("importing csv file '" + csv_path + "' to '" + sheet_path + "' (" + std::to_string(table.size()) +
         " rows, " + std::to_string(csv.size()) + " bytes)");
     const auto imported = run_officecli(*import);
@@ -117,16 +123,22 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
         const std::string text = escape_line_text(joined_by_tabs(table[r - 1]));
         auto add_row = command();
         if (!add_row) return add_row.failure();
-        add_row->arguments = {"add", output_path, sheet_path + "/" + std::to_string(r), "--type", "row",
+        add_row->arguments = {"add", building, sheet_path + "/" + std::to_string(r), "--type", "row",
                               "--prop", "text=" + text};
         const auto added = run_officecli(*add_row);
         const std::string row = "row[" + std::to_string(r) + of_rows;
+        // A workbook missing rows of the document is not answered as done.
+        const std::string left_out = "Failed to add row " + std::to_string(r) + " to sheet '" + name + "': ";
         if (!added) {
           log(row + " spawn failed: " + added.error());
-        } else if (added->exit_code != 0) {
+          return fail(left_out + added.error());
+        }
+        if (added->exit_code != 0) {
           log(row + " failed (exit=" + optional_code(*added) + ", stderr=" + trimmed_output(added->standard_error) +
               ")");
-        } else if (r <= 3) {
+          return fail(left_out + decode_output(added->standard_error));
+        }
+        if (r <= 3) {
           log(row + " add OK, text=" + log_quoted(first_characters(text, 60)));
         } else if (r == rows) {
           log(row + " add OK (last row)");
@@ -136,6 +148,7 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
     emit_progress(events, progress_of(static_cast<std::uint32_t>(t + 1), static_cast<std::uint32_t>(n), "excel"));
   }
 
+  if (auto placed = finish_export(*staged, output_path, log); !placed) return placed.failure();
   log("=== SUCCESS ===");
   return answered(output_path);
 }

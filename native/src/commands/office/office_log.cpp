@@ -49,6 +49,16 @@ std::string quoted_list(const std::vector<std::string>& texts) {
 
 std::string trimmed_output(std::string_view bytes) { return std::string(trim_white_space(decode_output(bytes))); }
 
+std::string without_nul_characters(std::string_view content, const OfficeLog& log) {
+  std::string kept;
+  kept.reserve(content.size());
+  for (char c : content)
+    if (c != '\0') kept += c;
+  if (const std::size_t dropped = content.size() - kept.size(); dropped > 0)
+    log("content holds " + std::to_string(dropped) + " NUL character(s): each is left out, the text after it kept");
+  return kept;
+}
+
 std::string run_report(const CapturedRun& run) {
   return "exit_code=" + exit_code_text(run) + ", stdout=" + trimmed_output(run.standard_output) +
          ", stderr=" + trimmed_output(run.standard_error);

@@ -33,6 +33,10 @@ std::string quoted_list(const std::vector<std::string>& texts);
 // Output decoded and without surrounding white space, as log lines show it.
 std::string trimmed_output(std::string_view bytes);
 
+// The content without its NUL characters, which no process argument can
+// carry (the text after one would be lost); how many went is logged.
+std::string without_nul_characters(std::string_view content, const OfficeLog& log);
+
 // "exit_code=0, stdout=..., stderr=..."
 std::string run_report(const CapturedRun& run);
 

@@ -1,9 +1,12 @@
 #include "commands/office/officecli.hpp"
 
+#include <unistd.h>
+
 #include <system_error>
 
 #include "lib/utf8.hpp"
 #include "platform/file_io.hpp"
+#include "platform/private_files.hpp"
 #include "platform/program_location.hpp"
 
 namespace inkpress::office {
@@ -70,7 +73,56 @@ Result<platform::ChildCommand> OfficeCLI::command() const {
   return platform::ChildCommand{std::move(*program), {}, std::nullopt};
 }
 
-Result<CapturedRun> run_officecli(const platform::ChildCommand& command) { return platform::run_child(command); }
+namespace {
+
+// The longest argument the system passes: Linux takes 32 pages (128 KiB) per
+// argument, its terminating NUL included, and refuses to start the program
+// otherwise ("Argument list too long").
+constexpr std::size_t kLongestArgument = 32 * 4096 - 1;
+
+// Files that carry long property values to the tool, removed after its run.
+class HandedOverTexts {
+ public:
+  HandedOverTexts() = default;
+  HandedOverTexts(const HandedOverTexts&) = delete;
+  HandedOverTexts& operator=(const HandedOverTexts&) = delete;
+  ~HandedOverTexts() {
+    for (const auto& file : files_) ::unlink(file.c_str());
+  }
+
+  // Writes `value` to a file of this user's own staging folder.
+  Result<fs::path> hand_over(std::string_view value) {
+    const fs::path folder = platform::system_temp_folder() / platform::per_user_name("inkpress_office");
+    if (auto ready = platform::ensure_private_folder(folder); !ready) return ready.failure();
+    auto written = platform::write_new_private_file(folder, "prop-", ".txt", value);
+    if (written) files_.push_back(*written);
+    return written;
+  }
+
+ private:
+  std::vector<fs::path> files_;
+};
+
+}  // namespace
+
+Result<CapturedRun> run_officecli(const platform::ChildCommand& command) {
+  // Ordinary values go as arguments; one too long for an argument goes in a
+  // file the tool reads ("--prop-file KEY=FILE"), which has no such limit.
+  std::optional<platform::ChildCommand> rewritten;
+  HandedOverTexts texts;
+  for (std::size_t i = 0; i + 1 < command.arguments.size(); ++i) {
+    const std::string& prop = command.arguments[i + 1];
+    if (command.arguments[i] != "--prop" || prop.size() <= kLongestArgument) continue;
+    const std::size_t equals = prop.find('=');
+    if (equals == std::string::npos) continue;  // the tool refuses it whatever its length
+    auto file = texts.hand_over(std::string_view(prop).substr(equals + 1));
+    if (!file) return fail("cannot hand a text of " + std::to_string(prop.size()) + " bytes to the tool: " + file.error());
+    if (!rewritten) rewritten = command;
+    rewritten->arguments[i] = "--prop-file";
+    rewritten->arguments[i + 1] = prop.substr(0, equals + 1) + file->string();
+  }
+  return platform::run_child(rewritten ? *rewritten : command);
+}
 
 std::string decode_output(std::string_view bytes) {
   if (is_valid_utf8(bytes)) return std::string(bytes);

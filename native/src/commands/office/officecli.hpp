@@ -41,8 +41,10 @@ std::vector<std::filesystem::path> tool_candidates(const ToolPlaces& places);
 using CapturedRun = platform::FinishedChild;
 
 // Runs the tool to its end: each argument as one argument, no shell, empty
-// standard input, both streams captured together. Fails only when the
-// process cannot be started, with the system's text.
+// standard input, both streams captured together. A property value too long
+// for a process argument (128 KiB or more) reaches the tool through a private
+// file instead ("--prop-file KEY=FILE"). Fails only when the process cannot
+// be started, or such a file cannot be written, with the system's text.
 Result<CapturedRun> run_officecli(const platform::ChildCommand& command);
 
 // Output as text: the bytes when they are UTF-8, otherwise a note of their count.

@@ -7,6 +7,7 @@
 #include "commands/office/office_log.hpp"
 #include "commands/office/officecli.hpp"
 #include "commands/office/slides.hpp"
+#include "commands/office/staged_export.hpp"
 
 namespace inkpress::office {
 namespace {
@@ -64,17 +65,22 @@ BlockNames names_of(const SlideBlock& block) {
 
 }  // namespace
 
-Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string& content,
+Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string& given_content,
                                            const std::string& output_path) const {
   const OfficeLog log("OfficeCLI::export_ppt");
   log("=== START ===");
   log("output_path = " + output_path);
-  log("content.len() = " + std::to_string(content.size()));
+  log("content.len() = " + std::to_string(given_content.size()));
+  const std::string content = without_nul_characters(given_content, log);
+
+  auto staged = stage_export(output_path, "Failed to create presentation: ", log);
+  if (!staged) return staged.failure();
+  const std::string building = staged->path().string();
 
   auto create = command();
   if (!create) return create.failure();
-  create->arguments = {"create", output_path};
-  log("Running: officecli create \"" + output_path + "\"");
+  create->arguments = {"create", building};
+  log("Running: officecli create \"" + building + "\"");
   const auto created = run_officecli(*create);
   if (!created) return fail("Failed to create presentation: " + created.error());
   log("create " + run_report(*created));
@@ -84,7 +90,7 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
   // The theme only colours the deck: a failure is noted and the export goes on.
   auto theme = command();
   if (!theme) return theme.failure();
-  theme->arguments = {"set", output_path, "/theme"};
+  theme->arguments = {"set", building, "/theme"};
   for (const auto& [key, value] : kThemeColours) add_props(*theme, {std::string(key) + "=" + value});
   if (const auto themed = run_officecli(*theme); !themed)
     log("theme set spawn failed: " + themed.error());
@@ -110,7 +116,7 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
 
     auto add_slide = command();
     if (!add_slide) return add_slide.failure();
-    add_slide->arguments = {"add", output_path, "/", "--type", "slide"};
+    add_slide->arguments = {"add", building, "/", "--type", "slide"};
     add_props(*add_slide, {std::string("layout=") + kind.layout, "title=" + escape_line_text(slide.title),
                            std::string("background=") + kind.background});
     const auto added = run_officecli(*add_slide);
@@ -119,19 +125,24 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
     if (added->exit_code != 0)
       return fail("Failed to add slide '" + slide.title + "': " + decode_output(added->standard_error));
 
-    // Shapes are drawn as well as they can be: a failed one is noted and the
-    // next one follows.
+    // A shape that cannot be drawn ends the export: a deck missing part of
+    // the document is not answered as done.
     const auto draw = [&](const ShapeSpec& shape, const std::string& what) -> Status {
       auto add = command();
       if (!add) return add.failure();
-      add->arguments = {"add", output_path, slide_path, "--type", shape.type};
+      add->arguments = {"add", building, slide_path, "--type", shape.type};
       add_props(*add, shape.props);
+      const std::string left_out = "Failed to add " + what + " to slide '" + slide.title + "': ";
       const auto drawn = run_officecli(*add);
       if (!drawn) {
         log("  slide[" + index + "] " + what + " spawn failed: " + drawn.error());
-      } else if (drawn->exit_code != 0) {
+        return fail(left_out + drawn.error());
+      }
+      if (drawn->exit_code != 0) {
         log("  slide[" + index + "] " + what + " failed: " + trimmed_output(drawn->standard_error));
-      } else if (what == "subtitle") {
+        return fail(left_out + decode_output(drawn->standard_error));
+      }
+      if (what == "subtitle") {
         log("  slide[" + index + "] subtitle shape added (" +
             std::to_string(std::min<std::size_t>(3, slide.body_lines.size())) + " lines)");
       }
@@ -157,6 +168,7 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
       emit_progress(events, progress_of(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(n), "ppt"));
   }
 
+  if (auto placed = finish_export(*staged, output_path, log); !placed) return placed.failure();
   log("=== SUCCESS ===");
   return answered(output_path);
 }

@@ -1,41 +1,39 @@
 // Word export: an empty document, then one "add" per paragraph element.
 
-#include <system_error>
-
 #include "commands/office/markdown_elements.hpp"
 #include "commands/office/office_log.hpp"
 #include "commands/office/officecli.hpp"
+#include "commands/office/staged_export.hpp"
 #include "lib/utf8.hpp"
 
 namespace inkpress::office {
 namespace {
 
-// A document the export could not finish is not left looking like a result.
-void remove_partial(const std::string& output_path) {
-  std::error_code ignored;
-  std::filesystem::remove(output_path, ignored);
-}
-
 constexpr std::size_t kDetailedElements = 5;
 
 }  // namespace
 
-Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string& content,
+Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string& given_content,
                                             const std::string& output_path) const {
   const OfficeLog log("OfficeCLI::export_word");
   log("=== START ===");
   log("output_path = " + output_path);
-  log("content.len() = " + std::to_string(content.size()));
-  log("content preview (first 300 chars): " + std::string(first_characters(content, 300)));
+  log("content.len() = " + std::to_string(given_content.size()));
+  log("content preview (first 300 chars): " + std::string(first_characters(given_content, 300)));
+  const std::string content = without_nul_characters(given_content, log);
 
   const auto located = locate();
   if (!located) return located.failure();
   log("officecli path = " + located->string());
 
+  auto staged = stage_export(output_path, "Failed to create document: ", log);
+  if (!staged) return staged.failure();
+  const std::string building = staged->path().string();
+
   auto create = command();
   if (!create) return create.failure();
-  create->arguments = {"create", output_path};
-  log("Running: officecli create \"" + output_path + "\"");
+  create->arguments = {"create", building};
+  log("Running: officecli create \"" + building + "\"");
   const auto created = run_officecli(*create);
   if (!created) return fail("Failed to create document: " + created.error());
   log("create " + run_report(*created));
@@ -53,7 +51,7 @@ Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string
     const DocElement& element = elements[i];
     auto add = command();
     if (!add) return add.failure();
-    add->arguments = {"add", output_path, element.parent, "--type", element.type};
+    add->arguments = {"add", building, element.parent, "--type", element.type};
     for (const auto& prop : element.props) {
       add->arguments.push_back("--prop");
       add->arguments.push_back(prop);
@@ -63,11 +61,9 @@ Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string
           ", parent=" + element.parent);
     const auto added = run_officecli(*add);
     if (!added) return fail("Failed to add element: " + added.error());
-    if (added->exit_code != 0) {
-      remove_partial(output_path);
+    if (added->exit_code != 0)
       return fail("Failed to add element[" + std::to_string(i) + "] (type=" + element.type +
                   "): " + decode_output(added->standard_error));
-    }
     if (i % 10 == 0 || i + 1 == n)
       emit_progress(events, progress_of(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(n), "word"));
   }
@@ -78,18 +74,16 @@ Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string
     auto add = command();
     if (!add) return add.failure();
     const std::string text = escape_line_text(content);
-    log("add raw: args=[\"add\", \"" + output_path + "\", \"/body\", \"--type\", \"paragraph\", \"--prop\", \"text=<" +
+    log("add raw: args=[\"add\", \"" + building + "\", \"/body\", \"--type\", \"paragraph\", \"--prop\", \"text=<" +
         std::to_string(text.size()) + " chars>\"]");
-    add->arguments = {"add", output_path, "/body", "--type", "paragraph", "--prop", "text=" + text};
+    add->arguments = {"add", building, "/body", "--type", "paragraph", "--prop", "text=" + text};
     const auto added = run_officecli(*add);
     if (!added) return fail("Failed to add text: " + added.error());
     log("add raw " + run_report(*added));
-    if (added->exit_code != 0) {
-      remove_partial(output_path);
-      return fail("Failed to add text: " + decode_output(added->standard_error));
-    }
+    if (added->exit_code != 0) return fail("Failed to add text: " + decode_output(added->standard_error));
   }
 
+  if (auto placed = finish_export(*staged, output_path, log); !placed) return placed.failure();
   log("=== SUCCESS ===");
   return answered(output_path);
 }

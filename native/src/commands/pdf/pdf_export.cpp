@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <optional>
 
 #include "lib/utf8.hpp"
 #include "platform/child_process.hpp"
 #include "platform/file_io.hpp"
 #include "platform/private_files.hpp"
+#include "platform/staged_replacement.hpp"
 
 namespace inkpress::pdf {
 namespace fs = std::filesystem;
@@ -45,35 +45,14 @@ class StagedFile {
   fs::path path_;
 };
 
-// What is at the output path before the browser runs, so that a PDF left
-// there by an earlier export is not taken for the new one.
-struct FileMark {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  static FileMark of(const struct stat& info) {
-    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-  }
-
-  bool same_as(const FileMark& other) const {
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-FileMark mark_of(const std::string& path) {
+// A regular file with something in it: a browser may answer 0 and print nothing.
+bool wrote_pdf(const fs::path& printed) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? FileMark::of(info) : FileMark{};
+  return ::lstat(printed.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-// A new or rewritten regular file with something in it.
-bool wrote_pdf(const std::string& output_path, const FileMark& before) {
-  struct stat info {};
-  if (::stat(output_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return false;
-  return !FileMark::of(info).same_as(before);
+Failure not_written(const std::string& output_path, const std::string& error) {
+  return fail("无法写入 PDF 文件 '" + output_path + "': " + error);
 }
 
 }  // namespace
@@ -97,7 +76,7 @@ std::vector<std::string> browser_arguments(const std::string& output_path, const
 }
 
 Status print_html_to_pdf(const PrintSetup& setup, const std::string& html_content, const std::string& output_path) {
-  const fs::path folder = setup.temp_folder / "inkpress_pdf";
+  const fs::path folder = setup.temp_folder / platform::per_user_name("inkpress_pdf");
   if (auto ready = platform::ensure_private_folder(folder); !ready) return fail("无法创建临时目录: " + ready.error());
 
   // Each export stages a file of its own, so exports running at the same
@@ -106,12 +85,18 @@ Status print_html_to_pdf(const PrintSetup& setup, const std::string& html_conten
   if (!written) return fail("无法写入临时 HTML: " + written.error());
   StagedFile staged(*written);
 
+  // The browser prints beside the output under a temporary name, renamed
+  // over the output only once a whole PDF is there: a failed print never
+  // costs the file that was at the output before.
+  auto printed = platform::StagedReplacement::beside(output_path);
+  if (!printed) return not_written(output_path, printed.error());
+
   const auto browser = find_browser(setup.browsers, setup.exists);
   if (!browser) return fail("未找到 Chrome 或 Edge 浏览器。请在系统打印对话框中选择「另存为 PDF」");
 
   log_line("browser=" + browser->string() + ", html=" + staged.path().string() + ", output=" + output_path);
-  const FileMark before = mark_of(output_path);
-  const auto run = platform::run_child({*browser, browser_arguments(output_path, staged.path().string()),
+  log_line("printing to " + printed->path().string() + ", renamed to the output once written");
+  const auto run = platform::run_child({*browser, browser_arguments(printed->path().string(), staged.path().string()),
                                         std::chrono::duration_cast<std::chrono::milliseconds>(setup.time_limit)});
   staged.remove();
   if (!run) return fail("无法启动浏览器进程 '" + browser->string() + "': " + run.error());
@@ -126,7 +111,8 @@ Status print_html_to_pdf(const PrintSetup& setup, const std::string& html_conten
       detail = run->exit_code ? "浏览器退出码 " + std::to_string(*run->exit_code) : std::string("浏览器异常结束");
     return fail(kPrintFailed + detail);
   }
-  if (!wrote_pdf(output_path, before)) return print_failure("浏览器没有写出 PDF 文件 '" + output_path + "'");
+  if (!wrote_pdf(printed->path())) return print_failure("浏览器没有写出 PDF 文件 '" + output_path + "'");
+  if (auto placed = printed->commit(); !placed) return not_written(output_path, placed.error());
 
   log_line("SUCCESS → " + output_path);
   return success();

@@ -15,7 +15,7 @@ namespace inkpress::pdf {
 
 // What an export depends on outside its arguments; tests put their own here.
 struct PrintSetup {
-  std::filesystem::path temp_folder;  // the staging folder "inkpress_pdf" goes in it
+  std::filesystem::path temp_folder;  // the staging folder "inkpress_pdf-<user id>" goes in it
   std::vector<std::filesystem::path> browsers;
   ExistsCheck exists;
   std::chrono::seconds time_limit;  // a browser still running after this is ended
