@@ -3,7 +3,8 @@
 // byte and how many render to the same structure, per kind of block; over
 // CommonMark's examples (raw HTML blocks aside), how many render to the same
 // structure with every block written back.
-// Run after `npm ci` in ui/:  node bench/richconvert/run.mjs  [--show KIND] to print the blocks of one kind that change
+// Run after `npm ci` in ui/:  node bench/richconvert/run.mjs  [--show KIND|all|structure] prints the blocks that
+// change (of one kind, of every kind, or in structure)
 import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -52,7 +53,8 @@ for (const { path, text } of files) {
     kind.exact += outcome.exact ? 1 : 0;
     kind.same += outcome.sameStructure ? 1 : 0;
     kinds.set(outcome.kind, kind);
-    if (show && (outcome.kind === show || show === 'structure') && (show === 'structure' ? !outcome.sameStructure : !outcome.exact)) {
+    const shown = show === 'structure' ? !outcome.sameStructure : !outcome.exact && (show === 'all' || outcome.kind === show);
+    if (show && shown) {
       console.log(`--- ${path.slice(uiDir.length + 1)}\n${JSON.stringify(outcome.block.source)}\n${JSON.stringify(outcome.converted)}`);
     }
   }
@@ -65,7 +67,10 @@ for (const [kind, counts] of [...kinds].sort((a, b) => b[1].total - a[1].total))
 }
 
 const { tests } = requireFromUi('commonmark-spec');
-const examples = tests.filter((example) => example.section !== 'HTML blocks');
+// Tabs are written "→" in the examples.
+const examples = tests
+  .filter((example) => example.section !== 'HTML blocks')
+  .map((example) => ({ ...example, markdown: example.markdown.replace(/→/g, '\t') }));
 const failing = examples.filter((example) => !keepsStructure(example.markdown)).map((example) => example.number);
 const kept = examples.length - failing.length;
 console.log(`CommonMark: ${kept} of ${examples.length} keep their structure (${percent(kept, examples.length)})`);

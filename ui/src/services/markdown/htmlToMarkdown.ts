@@ -27,7 +27,9 @@ export function nodesToMarkdown(nodes: readonly Node[], tight = false, inListIte
     if (isBlock(node)) {
       flush();
       const text = blockToMarkdown(node as Element, inListItem);
-      if (text !== '') blocks.push(text);
+      // A block of a text whose lines end in "\r\n" is written with them.
+      const crlf = (node as Element).getAttribute('data-md-eol') === 'crlf';
+      if (text !== '') blocks.push(crlf ? text.replace(/\n/g, '\r\n') : text);
     } else if (!(isText(node) && isNewlineOnly(node) && inline.length === 0)) {
       inline.push(node);
     }

@@ -1,6 +1,6 @@
 import type { MarkdownIt, StateCore, Token } from 'markdown-it';
 import { escapeHtml } from './escapeHtml';
-import { writtenBlocks } from './writtenBlocks';
+import { lineEnds, writtenBlocks } from './writtenBlocks';
 import { withTypedMarks, writtenInline } from './writtenInline';
 
 /**
@@ -42,6 +42,13 @@ interface MarkContext {
   labels: Map<string, string>;
 }
 
+/** A mark that shows nothing and stands for `written`. */
+function emptyMark(state: StateCore, written: string): Token {
+  const mark = new state.Token('md_mark', '', 0);
+  mark.markup = written;
+  return mark;
+}
+
 function markInline(md: MarkdownIt, tokens: Token[], context: MarkContext): void {
   for (const token of tokens) {
     const markup = DEFAULT_MARKUP[token.type];
@@ -66,6 +73,8 @@ function markInline(md: MarkdownIt, tokens: Token[], context: MarkContext): void
     // An image's text is its alt attribute, drawn from its children as plain text: marks there would be lost.
     if (token.children && token.type !== 'image') {
       token.children = withTypedMarks(context.state, token.children);
+      const end = lineEnds.get(token);
+      if (end !== undefined) token.children.push(emptyMark(context.state, end));
       markInline(md, token.children, context);
     }
   }
@@ -81,7 +90,8 @@ function markTokens(md: MarkdownIt, state: StateCore): void {
 /** Puts the fence's marker and info string on the `pre` the highlighter made. */
 function withFenceMarks(html: string, token: Token): string {
   if (!html.startsWith('<pre')) return html;
-  const marks = ` data-md-fence="${escapeHtml(token.markup)}" data-md-info="${escapeHtml(token.info)}"`;
+  const eol = token.attrGet('data-md-eol');
+  const marks = ` data-md-fence="${escapeHtml(token.markup)}" data-md-info="${escapeHtml(token.info)}"${eol ? ` data-md-eol="${eol}"` : ''}`;
   return `<pre${marks}${html.slice(4)}`;
 }
 

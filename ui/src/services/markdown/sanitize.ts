@@ -97,6 +97,8 @@ function fetchesSomething(element: Element, attribute: string, value: string): b
 }
 
 let purifier: ReturnType<typeof DOMPurify> | undefined;
+// Marks of the element being sanitised that hold a tag, as written.
+const untrimmed: [Element, string, string][] = [];
 // The document whose HTML is being sanitised; sanitising is synchronous.
 let sanitisedDocumentPath = '';
 
@@ -120,9 +122,16 @@ function createPurifier(): ReturnType<typeof DOMPurify> {
     const localImage = imageSrc && data.attrValue.startsWith(ASSET_URL_PREFIX);
     // A formula's source is inert text, and trimming it would change the Markdown it turns back into.
     const formulaSource = data.attrName === 'data-latex';
-    // The rich view's marks hold Markdown as written, blanks included; one without a tag in it is inert text.
-    const writtenForm = data.attrName.startsWith('data-md') && !/[<>]/.test(element.getAttribute(data.attrName) ?? '<');
-    if (localImage || formulaSource || writtenForm) {
+    if (data.attrName.startsWith('data-md')) {
+      // The rich view's marks hold Markdown as written, blanks included, and are never read as
+      // CSS or ids. One without a tag in it is inert text; one with a tag is checked as any
+      // attribute is, and gets back the blanks at its ends that the check trims off.
+      const written = element.getAttribute(data.attrName) ?? '';
+      if (/[<>]/.test(written)) untrimmed.push([element, data.attrName, written]);
+      else data.forceKeepAttr = true;
+      return;
+    }
+    if (localImage || formulaSource) {
       data.forceKeepAttr = true;
     } else if (fetchesSomething(element, data.attrName, data.attrValue)) {
       data.keepAttr = false;
@@ -131,6 +140,9 @@ function createPurifier(): ReturnType<typeof DOMPurify> {
     }
   });
   instance.addHook('afterSanitizeAttributes', (node) => {
+    for (const [element, name, written] of untrimmed.splice(0)) {
+      if (element.hasAttribute(name)) element.setAttribute(name, written);
+    }
     if (node.localName !== 'a') return;
     // Web, mail and phone links go to the system's handler, which the shell
     // does for links that open a new window; no other link opens one.

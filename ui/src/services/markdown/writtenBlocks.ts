@@ -1,12 +1,13 @@
-import type { MarkdownIt, StateBlock } from 'markdown-it';
+import type { MarkdownIt, StateBlock, StateCore, Token } from 'markdown-it';
 import { afterRule } from './ruleWrapping';
 
 /**
  * Block marks of the rich renderer for the written form of containers the
  * plain rendering draws alike: each list item's marker with its blanks and
  * the indentation before it, each table row as written and the table's
- * alignment row, code blocks written by indentation rather than fences, and
- * heading underlines.
+ * alignment row, code blocks written by indentation rather than fences,
+ * heading underlines, what ends a paragraph's or a heading's last line after
+ * its text (blanks, a closing "###"), and line ends written "\r\n".
  */
 
 interface Taken {
@@ -72,7 +73,39 @@ function markUnderline(taken: Taken | null, state: StateBlock): void {
   }
 }
 
+/** What the last line of a paragraph or heading holds after its text, by the block's inline token. */
+export const lineEnds = new WeakMap<Token, string>();
+
+function markLineEnd(taken: Taken | null, state: StateBlock): void {
+  const inline = taken ? state.tokens[taken.tokens + 1] : undefined;
+  const open = taken ? state.tokens[taken.tokens] : undefined;
+  if (!inline || inline.type !== 'inline' || !open?.map) return;
+  const lastLine = open.map[1] - 1;
+  const line = state.src.slice(state.bMarks[lastLine] + state.tShift[lastLine], state.eMarks[lastLine]);
+  const text = inline.content.slice(inline.content.lastIndexOf('\n') + 1);
+  const at = text === '' ? -1 : line.lastIndexOf(text);
+  const end = at < 0 ? '' : line.slice(at + text.length);
+  if (end !== '') lineEnds.set(inline, end);
+}
+
+/** Texts whose lines end in "\r\n" (markdown-it reads them as "\n"). */
+const withCarriageReturns = new WeakSet<object>();
+
+/** Every top-level block of a text whose lines end in "\r\n" says so, for its conversion to write them again. */
+function markLineBreaks(state: StateCore): void {
+  if (!withCarriageReturns.has(state)) return;
+  for (const token of state.tokens) {
+    if (token.level === 0 && token.nesting >= 0 && token.block) token.attrSet('data-md-eol', 'crlf');
+  }
+}
+
 export function writtenBlocks(md: MarkdownIt): void {
+  md.core.ruler.before('normalize', 'carriage_returns', (state) => {
+    if (state.src.includes('\r\n')) withCarriageReturns.add(state);
+  });
+  md.core.ruler.after('block', 'line_breaks', markLineBreaks);
+  afterRule(md.block.ruler, 'paragraph', take, markLineEnd);
+  afterRule(md.block.ruler, 'heading', take, markLineEnd);
   afterRule(md.block.ruler, 'lheading', take, markUnderline);
   afterRule(md.block.ruler, 'list', take, markListItems);
   afterRule(md.block.ruler, 'table', take, markTableRows);
