@@ -14,8 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 all=(officecli_package officecli_word_xml officecli_sheet_xml officecli_slide_xml officecli_quick_add
      json_markdown markdown_elements slide_blocks search_replace router_arguments)
-targets=("${@:-${all[@]}}")
-[ $# -gt 0 ] || targets=("${all[@]}")
+if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 
 command -v clang++ > /dev/null || { echo "clang++ is missing: apt-get install clang" >&2; exit 2; }
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -23,8 +22,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DINKPRESS_BUILD_SHELL=OFF -DINKPRESS_BUILD_TESTS=OFF > /dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
-# Deep nesting is refused long before this much stack is used; a crash
-# below it is a finding, not the fuzzer's own limit.
 # The Office targets write a package per input; in memory, its flushes cost nothing.
 [ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}
