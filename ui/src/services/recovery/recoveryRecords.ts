@@ -1,7 +1,7 @@
 // What the recovery folder holds: a file per document with unsaved text, the
 // last run's tabs, and the list of closed tabs. Everything read back is
 // checked field by field: a damaged or foreign file is skipped, never trusted.
-import type { TextRange, ViewMode } from '../../stores/editorStore';
+import type { OpenDocument, TextRange, ViewMode } from '../../stores/editorStore';
 
 export const SESSION_FILE = 'session.json';
 export const CLOSED_FILE = 'closed.json';
@@ -13,6 +13,14 @@ export const documentFileName = (id: string): string => `${DOCUMENT_PREFIX}${enc
 
 export const isDocumentFileName = (name: string): boolean =>
   name.startsWith(DOCUMENT_PREFIX) && name.endsWith(DOCUMENT_SUFFIX);
+
+/**
+ * Whether a document holds text that is nowhere on disk: it was changed since
+ * it was read or saved, or it never had a file and holds text (an imported
+ * document starts so).
+ */
+export const holdsUnsavedText = (document: Pick<OpenDocument, 'isModified' | 'path' | 'content'>): boolean =>
+  document.isModified || (document.path === '' && document.content !== '');
 
 /** The unsaved text of one document. */
 export interface DocumentRecord {

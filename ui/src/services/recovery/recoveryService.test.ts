@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CLOSED_TAB_LIMIT } from '../../stores/closedTabsStore';
-import { createRecoveryWorld, QUIET_MS } from '../../testing/recoveryWorld';
+import { createRecoveryWorld, QUIET_MS, untitledDocument } from '../../testing/recoveryWorld';
 import { closedTabMessage, UNDO_CLOSE_LABEL } from './recoveryService';
 
 beforeEach(() => {
@@ -111,6 +111,16 @@ describe('closed tabs', () => {
     await advance(0);
     expect(world.tabs()).toEqual(['[a.md*]']);
     expect(contentOf(world, 'a.md')).toBe('A typed');
+  });
+
+  it('an imported document closed unsaved offers to undo too, and comes back with its text', async () => {
+    const world = await started(createRecoveryWorld());
+    world.editor.getState().addFile({ ...untitledDocument('import-1', 'report.md'), content: '# Report' });
+    world.close('report.md');
+    expect(world.messages()).toEqual([closedTabMessage('report.md')]);
+    await world.recovery.reopenClosedTab();
+    expect(world.tabs()).toEqual(['[report.md*]']);
+    expect(contentOf(world, 'report.md')).toBe('# Report');
   });
 
   it('reopens the last closed first, each with its unsaved text, until none is left', async () => {

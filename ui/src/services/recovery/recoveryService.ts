@@ -9,6 +9,7 @@ import { restoreLastRun, type RestoredRun } from './lastRunRestore';
 import type { RecoveryDisk } from './recoveryDisk';
 import {
   CLOSED_FILE,
+  holdsUnsavedText,
   isDocumentFileName,
   readClosedTabs,
   readDocumentRecord,
@@ -79,17 +80,18 @@ export function createRecovery({ disk, editor, closedTabs, toasts, read, surface
   }
 
   function keepClosed(document: OpenDocument): void {
+    const unsaved = holdsUnsavedText(document);
     // An untitled document never typed in holds nothing to bring back.
-    if (!document.isModified && document.path === '') return;
+    if (!unsaved && document.path === '') return;
     closedTabs.getState().push({
       id: document.id,
       path: document.path,
       name: document.name,
-      content: document.isModified ? document.content : null,
+      content: unsaved ? document.content : null,
       base: document.path === '' ? null : baseOf(document.id),
       caret: places.caretOf(document.id),
     });
-    if (document.isModified) {
+    if (unsaved) {
       toasts.getState().addToast(closedTabMessage(document.name), 'info', CLOSED_TOAST_MS, [
         { label: UNDO_CLOSE_LABEL, run: () => void reopenClosedTab(document.id) },
       ]);

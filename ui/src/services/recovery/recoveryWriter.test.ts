@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createFakeRecoveryDisk } from '../../testing/fakeRecoveryDisk';
-import { createRecoveryWorld, QUIET_MS } from '../../testing/recoveryWorld';
+import { createRecoveryWorld, QUIET_MS, untitledDocument } from '../../testing/recoveryWorld';
 import { documentFileName, textFingerprint } from './recoveryRecords';
 import { RECOVERY_TIMING } from './recoveryWriter';
 
@@ -34,6 +34,11 @@ describe('the recovery folder follows the documents', () => {
     ['moving the caret writes the tabs', (w) => w.editor.getState().setCursorPosition({ start: 2, end: 2 }), ['write session.json']],
     ['closing an unmodified file keeps it for reopening', (w) => w.close('a.md'), ['write session.json', 'write closed.json']],
     ['closing an untitled document never typed in keeps nothing', (w) => w.close('Untitled.md'), ['write session.json']],
+    [
+      'an imported document, never saved, is kept as it comes',
+      (w) => w.editor.getState().addFile({ ...untitledDocument('import-1', 'report.md'), content: '# Report' }),
+      ['write doc-import-1.json', 'write session.json'],
+    ],
   ])('%s', async (_, change, written) => {
     const world = await runningWorld();
     change(world);

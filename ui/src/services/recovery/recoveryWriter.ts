@@ -5,6 +5,7 @@ import type { RecoveryDisk } from './recoveryDisk';
 import {
   CLOSED_FILE,
   documentFileName,
+  holdsUnsavedText,
   SESSION_FILE,
   type DocumentRecord,
   type SessionRecord,
@@ -72,7 +73,7 @@ export function createRecoveryWriter({
     const { files, activeFileId, viewMode } = editor.getState();
     const wanted = new Map<string, Wanted>();
     for (const document of files) {
-      if (!document.isModified) continue;
+      if (!holdsUnsavedText(document)) continue;
       const record: DocumentRecord = {
         id: document.id,
         path: document.path,
