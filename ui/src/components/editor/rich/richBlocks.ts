@@ -177,7 +177,8 @@ function emptyLike(block: HTMLElement, content?: DocumentFragment): HTMLElement 
   if (block.tagName === 'LI' && block.className) made.className = block.className;
   if (content) made.append(content);
   else if (lineHolder(block) !== block) made.append(page.createElement('p'));
-  if (isTaskItem(block)) lineHolder(made).prepend(newCheckbox(page), ' ');
+  // A blank the web view keeps when text is typed after it.
+  if (isTaskItem(block)) lineHolder(made).prepend(newCheckbox(page), '\u00a0');
   keepALine(made);
   return made;
 }
@@ -189,7 +190,7 @@ export function startOf(block: HTMLElement): Point {
   const box = [...textHolder(holder).childNodes].find((node) => !isBlank(node)) ?? null;
   if (isCheckbox(box)) {
     const after = box.nextSibling;
-    if (after?.nodeType === Node.TEXT_NODE) return { node: after, offset: /^ /.test(after.textContent!) ? 1 : 0 };
+    if (after?.nodeType === Node.TEXT_NODE) return { node: after, offset: /^[ \u00a0]/.test(after.textContent!) ? 1 : 0 };
     return { node: box.parentNode!, offset: [...box.parentNode!.childNodes].indexOf(box) + 1 };
   }
   return { node: range.startContainer, offset: range.startOffset };
@@ -271,7 +272,7 @@ export function dropCheckbox(item: HTMLElement): void {
   const box = [...item.querySelectorAll('input')].find((input) => isCheckbox(input) && input.closest('li') === item);
   if (!box) return;
   const next = box.nextSibling;
-  if (next?.nodeType === Node.TEXT_NODE) next.textContent = next.textContent!.replace(/^ /, '');
+  if (next?.nodeType === Node.TEXT_NODE) next.textContent = next.textContent!.replace(/^[ \u00a0]/, '');
   box.remove();
   item.classList.remove('task-list-item');
   if (item.className === '') item.removeAttribute('class');
@@ -395,7 +396,7 @@ export function joinBlocks(root: HTMLElement, first: HTMLElement, second: HTMLEl
   else if (first.tagName === 'PRE' && second.tagName !== 'PRE') nodes = [page.createTextNode(plainText(page, nodes))];
   else if (nodes[0]?.nodeType === Node.TEXT_NODE && second.tagName !== 'PRE') {
     // A blank at the start belonged to the check box or the anchor that went.
-    nodes[0].textContent = nodes[0].textContent!.replace(/^ +/, '');
+    nodes[0].textContent = nodes[0].textContent!.replace(/^[ \u00a0]+/, '');
   }
 
   const empty = isEmptyBlock(first);

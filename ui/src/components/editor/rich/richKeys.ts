@@ -182,7 +182,8 @@ export function createRichKeys(root: HTMLElement, deps: RichKeyDependencies): (e
     }
     let outcome: Outcome = 'default';
     if (key === 'Enter') outcome = enter(range, event.shiftKey);
-    else if (key === 'Tab') outcome = tab(range, event.shiftKey);
+    // With Shift, some layouts name the key otherwise (a left tab); its code is the Tab key's.
+    else if (key === 'Tab' || event.code === 'Tab') outcome = tab(range, event.shiftKey);
     else if (range.collapsed && key === 'Backspace' && !event.shiftKey) outcome = backspace(range);
     else if (range.collapsed && key === 'Delete' && !event.shiftKey) outcome = deleteForward(range);
     if (outcome === 'default') return false;

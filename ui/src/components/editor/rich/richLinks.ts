@@ -35,8 +35,25 @@ export function followRichLinks(root: HTMLElement, documentPath: () => string): 
 
   const onClick = (event: MouseEvent) => {
     const link = linkAt(root, event.target);
-    // Left alone, the click goes on to the window's link handling; without Ctrl it only places the caret.
-    if (link && !(event.ctrlKey || event.metaKey)) event.preventDefault();
+    if (!link) return;
+    // Without Ctrl a click only places the caret.
+    if (!(event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      return;
+    }
+    // Anchors and documents are the window's link handling; a web address is for the system.
+    const target = classifyLink(link.getAttribute('href') ?? '', documentPath());
+    if (target.kind !== 'external') return;
+    // The web view follows no link inside an editable element: a plain one outside it, clicked now, goes to the system.
+    event.preventDefault();
+    const plain = root.ownerDocument.createElement('a');
+    plain.href = target.url;
+    plain.target = '_blank';
+    plain.rel = 'noopener noreferrer';
+    plain.hidden = true;
+    root.ownerDocument.body.append(plain);
+    plain.click();
+    plain.remove();
   };
 
   const onOver = (event: MouseEvent) => {
