@@ -68,7 +68,7 @@ function blockToMarkdown(element: Element, inListItem: boolean): string {
     case 'BLOCKQUOTE':
       return quote(nodesToMarkdown([...element.childNodes]));
     case 'HR':
-      return element.classList.contains('footnotes-sep') ? '' : '---';
+      return element.classList.contains('footnotes-sep') ? '' : (element.getAttribute('data-md-rule') ?? '---');
     case 'PRE':
       return preToMarkdown(element);
     case 'UL':
@@ -92,7 +92,7 @@ function blockToMarkdown(element: Element, inListItem: boolean): string {
  */
 function headingToMarkdown(heading: Element): string {
   const text = inlineToMarkdown([...heading.childNodes], false, false).trim();
-  if (text === '') return '';
+  if (text === '') return heading.hasAttribute('data-md-underline') ? '' : '#'.repeat(Number(heading.tagName[1]));
   const underline = heading.getAttribute('data-md-underline');
   if (underline !== null && /^H[12]$/.test(heading.tagName)) return `${text}\n${underline}`;
   return `${'#'.repeat(Number(heading.tagName[1]))} ${text.replace(/\s*\n\s*/g, ' ')}`;
@@ -168,17 +168,20 @@ function alignedTable(pre: Element): string {
 function listToMarkdown(list: Element): string {
   const ordered = list.tagName === 'OL';
   const mark = list.getAttribute('data-md') ?? (ordered ? '.' : '-');
-  const start = ordered ? Number.parseInt(list.getAttribute('start') ?? '1', 10) || 1 : 0;
+  const start = ordered ? Number.parseInt(list.getAttribute('start') ?? '1', 10) : 0;
   const items = [...list.children].filter((child) => child.tagName === 'LI');
   const loose = items.some((item) => [...item.children].some((child) => child.tagName === 'P'));
+  const first = Number.isNaN(start) ? 1 : start;
   const written = items.map((item, index) => {
     // Each item keeps its marker, the blanks after it and the indentation before it as written.
-    const marker = item.getAttribute('data-md-marker') ?? (ordered ? `${start + index}${mark} ` : `${mark} `);
+    const marker = item.getAttribute('data-md-marker') ?? (ordered ? `${first + index}${mark} ` : `${mark} `);
     const before = ' '.repeat(Number(item.getAttribute('data-md-indent') ?? 0));
     const text = nodesToMarkdown([...item.childNodes], !loose, true);
-    const [first, ...rest] = text.split('\n');
+    const [opening, ...rest] = text.split('\n');
     const indent = ' '.repeat(before.length + marker.length);
-    return [before + marker + first.trimStart(), ...rest.map((line) => (line === '' ? '' : indent + line))].join('\n');
+    // An indented code block opening the item keeps its indentation after the marker.
+    const firstLine = item.firstElementChild?.matches('pre[data-md-indented]') ? opening : opening.trimStart();
+    return [before + marker + firstLine, ...rest.map((line) => (line === '' ? '' : indent + line))].join('\n');
   });
   return written.join(loose ? '\n\n' : '\n');
 }
@@ -328,6 +331,10 @@ function inlineNode(node: Node, state: InlineState): void {
         state.out += `<!--${node.getAttribute('data-md-comment')}-->`;
         return;
       }
+      if (node.hasAttribute('data-md-html')) {
+        state.out += node.getAttribute('data-md-html')!;
+        return;
+      }
       if (node.hasAttribute('data-md')) {
         state.out += typedText(node.textContent ?? '', node.getAttribute('data-md-text') ?? '', node.getAttribute('data-md')!, state.inTable);
         return;
@@ -357,7 +364,9 @@ function typedText(text: string, shown: string, typed: string, inTable: boolean)
 
 function codeSpan(text: string): string {
   const ticks = '`'.repeat(longestRun(text, '`') + 1);
-  const pad = text.startsWith('`') || text.endsWith('`') ? ' ' : '';
+  // One blank at each end is dropped when both ends have one, so such text gets one more.
+  const blanksAround = text.length > 2 && text.startsWith(' ') && text.endsWith(' ') && text.trim() !== '';
+  const pad = text.startsWith('`') || text.endsWith('`') || blanksAround ? ' ' : '';
   return `${ticks}${pad}${text}${pad}${ticks}`;
 }
 

@@ -6,7 +6,7 @@ import { afterRule } from './ruleWrapping';
  * plain rendering draws alike: each list item's marker with its blanks and
  * the indentation before it, each table row as written and the table's
  * alignment row, code blocks written by indentation rather than fences,
- * heading underlines, what ends a paragraph's or a heading's last line after
+ * heading underlines, rules, what ends a paragraph's or a heading's last line after
  * its text (blanks, a closing "###"), and line ends written "\r\n".
  */
 
@@ -99,7 +99,14 @@ function markLineBreaks(state: StateCore): void {
   }
 }
 
+/** A rule keeps its line as written ("***", "- - -", a long row of dashes). */
+function markRule(taken: Taken | null, state: StateBlock): void {
+  const rule = taken ? state.tokens[state.tokens.length - 1] : undefined;
+  if (rule?.type === 'hr' && rule.map) rule.attrSet('data-md-rule', writtenLine(state, rule.map[0]));
+}
+
 export function writtenBlocks(md: MarkdownIt): void {
+  afterRule(md.block.ruler, 'hr', take, markRule);
   md.core.ruler.before('normalize', 'carriage_returns', (state) => {
     if (state.src.includes('\r\n')) withCarriageReturns.add(state);
   });

@@ -59,8 +59,8 @@ function markLinksAndImages(md: MarkdownIt): void {
 const OPENING_TAG = /^<([A-Za-z][A-Za-z0-9-]*)(?=[\s/>])/;
 
 /**
- * A raw opening tag carries itself as written; a comment, which the page
- * drops, stands as an empty mark. Closing tags are written from the element.
+ * A raw opening tag carries itself as written; a comment, a declaration or
+ * a processing instruction, which the page drops, stands as an empty mark. Closing tags are written from the element.
  */
 function markRawTags(md: MarkdownIt): void {
   // Plugins put their own HTML in the same kind of token (a task's check box): only the source's is marked.
@@ -74,6 +74,8 @@ function markRawTags(md: MarkdownIt): void {
     const tag = tokens[idx].content;
     const mark = escapeHtml(tag);
     if (tag.startsWith('<!--')) return `<span data-md-comment="${escapeHtml(tag.slice(4, -3))}"></span>`;
+    // Declarations and processing instructions, which the page drops too.
+    if (/^<[!?]/.test(tag)) return `<span data-md-html="${mark}"></span>`;
     const open = OPENING_TAG.exec(tag);
     return open ? `<${open[1]} data-md-tag="${mark}"${tag.slice(open[0].length)}` : tag;
   };
