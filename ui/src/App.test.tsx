@@ -29,6 +29,7 @@ it('applies the theme and reads the recent files at once, then shows the frame a
   expect(app.query('.app-frame')).not.toBeNull();
   expect([...app.listeners.keys()].sort()).toEqual([
     'close-requested',
+    'file-changed-on-disk',
     'file-drop',
     'llm:chat-delta',
     'office-export-progress',

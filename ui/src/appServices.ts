@@ -7,6 +7,7 @@ import { createAssistant, type Assistant, type ReadDocument } from './services/a
 import { createReplyActions, replyTargetOf, type ReplyActions } from './services/ai/replyActions';
 import { createDocumentService, type DocumentService } from './services/documentService';
 import { createFileService } from './services/fileService';
+import { startFileWatch } from './services/fileWatch';
 import type { ScheduleFrame } from './services/frameCoalescer';
 import type { SearchCommands } from './services/search/searchTypes';
 import type { ListenToShell } from './services/shellEvents';
@@ -56,6 +57,8 @@ export interface AppServices {
   assistant: Assistant;
   apiKeys: ApiKeys;
   replies: ReplyActions;
+  /** Watches the open documents' files and brings the documents up to date when they change; yields the stop. */
+  watchOpenFiles: () => () => void;
   /** Unsaved text kept between runs, the last run's tabs, closed tabs opened again. */
   recovery: Recovery;
   closeWindow: () => Promise<void>;
@@ -77,6 +80,11 @@ export function createAppServices(shell: Shell): AppServices {
     editor: useEditorStore,
     fileStore: useFileStore,
     toasts: useToastStore,
+    // The rich view does not take a new text while it has the focus; one read from disk it must show.
+    showReloaded: (id, text) => {
+      const surface = commands.surface();
+      if (surface?.kind === 'rich' && surface.documentId === id) surface.showDocument(text);
+    },
   });
   const commands = createEditorCommands({ editor: useEditorStore, files: shell.files });
   const search = createSearchStore({
@@ -133,6 +141,17 @@ export function createAppServices(shell: Shell): AppServices {
     assistant,
     apiKeys,
     replies,
+    watchOpenFiles: () =>
+      startFileWatch({
+        editor: useEditorStore,
+        shell: shell.files,
+        listen: shell.listen,
+        // Typing still waiting for its pause counts as a change of its document.
+        check: (paths) => {
+          commands.typing.flush();
+          return documents.checkFilesOnDisk(paths);
+        },
+      }),
     recovery,
     closeWindow: shell.closeWindow,
   };

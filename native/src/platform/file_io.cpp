@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/file_descriptor.hpp"
+#include "platform/file_state.hpp"
 #include "platform/os_error.hpp"
 #include "platform/regular_file.hpp"
 #include "platform/replacement_steps.hpp"
@@ -208,6 +209,12 @@ Status put_replacement_in_place(ReplacementSlot& slot) {
   }
   if (::fsync(slot.fd.get()) != 0) return abandon(errno);
   if (slot.fd.close() != 0) return abandon(errno);
+  if (slot.before_rename) {
+    if (auto ready = slot.before_rename(); !ready) {
+      ::unlink(slot.temporary.c_str());
+      return ready.failure();
+    }
+  }
   if (::rename(slot.temporary.c_str(), slot.target.c_str()) != 0) return abandon(errno);
 
   // Make the rename itself durable; a failure here cannot undo the write.
@@ -247,14 +254,12 @@ std::string resolved_path(const fs::path& path) {
   return (error ? absolute.lexically_normal() : resolved).string();
 }
 
-Result<std::string> read_whole_file(const fs::path& path) {
-  auto file = open_regular_file(path.c_str());
-  if (!file) return file.failure();
+Result<std::string> read_rest(const OpenedFile& file) {
   std::string content;
-  if (file->info.st_size > 0) content.reserve(static_cast<std::size_t>(file->info.st_size));
+  if (file.info.st_size > 0) content.reserve(static_cast<std::size_t>(file.info.st_size));
   char buffer[1 << 16];
   for (;;) {
-    ssize_t got = ::read(file->fd.get(), buffer, sizeof buffer);
+    ssize_t got = ::read(file.fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(last_os_error_text());
@@ -263,6 +268,12 @@ Result<std::string> read_whole_file(const fs::path& path) {
     content.append(buffer, static_cast<std::size_t>(got));
   }
   return content;
+}
+
+Result<std::string> read_whole_file(const fs::path& path) {
+  auto file = open_regular_file(path.c_str());
+  if (!file) return file.failure();
+  return read_rest(*file);
 }
 
 Status write_file_atomically(const fs::path& path, std::span<const std::string_view> pieces) {
@@ -275,6 +286,28 @@ Status write_file_atomically(const fs::path& path, std::span<const std::string_v
 
 Status write_file_atomically(const fs::path& path, std::string_view bytes) {
   return write_file_atomically(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+Result<FileState> write_file_checked(const fs::path& path, std::string_view bytes,
+                                     const std::optional<ExpectedFile>& expected) {
+  writes_in_flight().begin();
+  struct End {
+    ~End() { writes_in_flight().end(); }
+  } end;
+  auto slot = open_replacement_beside(path, "");
+  if (!slot) return slot.failure();
+  const bool whole = write_all(slot->fd.get(), bytes);
+  struct stat written {};
+  if (!whole || ::fstat(slot->fd.get(), &written) != 0) {
+    const int code = errno;
+    ::unlink(slot->temporary.c_str());
+    return fail(os_error_text(code));
+  }
+  if (expected) slot->before_rename = [&target = slot->target, &expected] { return still_as_expected(target, *expected); };
+  auto done = put_replacement_in_place(*slot);
+  if (!done) return done.failure();
+  // A rename keeps the file's modification time: this is the state the target has now.
+  return state_of(written, std::span<const std::string_view>(&bytes, 1));
 }
 
 void finish_writes_before_exit() { writes_in_flight().finish_all(); }

@@ -22,6 +22,11 @@ bool write_all(int fd, std::string_view bytes);
 // the path exists: two names of one file give the same text.
 std::string resolved_path(const std::filesystem::path& path);
 
+struct OpenedFile;
+
+// Reads what is left of an open file, up to its end.
+Result<std::string> read_rest(const OpenedFile& file);
+
 // Reads a whole regular file; anything else is refused (see open_regular_file).
 // On failure the error text is the system's ("... (os error N)").
 Result<std::string> read_whole_file(const std::filesystem::path& path);

@@ -25,6 +25,8 @@ struct ReplacementSlot {
   FileDescriptor fd;                // open on the temporary file for writing
   bool replaces_file;               // something is at the target now
   struct stat existing;             // what, when it does
+  // Asked last, just before the rename; a failure leaves the target alone.
+  std::function<Status()> before_rename = {};
 };
 
 // Checks that the target may be replaced (not a folder, writable when it

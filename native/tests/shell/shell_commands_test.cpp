@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 
 #include "lib/router.hpp"
+#include "platform/file_state.hpp"
 #include "shell/common/base64.hpp"
 #include "support/calls.hpp"
 #include "support/temp_folder.hpp"
@@ -68,6 +75,12 @@ class FakeWindow final : public Window {
   int closed = 0;
 };
 
+class FakeWatcher final : public FileWatcher {
+ public:
+  void watch_only(const std::vector<std::string>& paths) override { watched = paths; }
+  std::vector<std::string> watched;
+};
+
 class ShellCommandsTest : public ::testing::Test {
  protected:
   Result<Json> call(const std::string& name, Json args) {
@@ -80,8 +93,9 @@ class ShellCommandsTest : public ::testing::Test {
   FakeClipboard clipboard;
   FakePrinter printer;
   FakeWindow window;
+  FakeWatcher watcher;
   TaskPool pool;
-  Router router{shell_command_table({dialogs, clipboard, events, printer, window}), events, pool};
+  Router router{shell_command_table({dialogs, clipboard, events, printer, window, watcher}), events, pool};
   TempFolder folder;
 };
 
@@ -171,6 +185,101 @@ TEST_F(ShellCommandsTest, FilesAreReadAndWrittenAsBase64Bytes) {
   auto unwritten = call("shell:fs_write_file", {{"path", nowhere}, {"data", ""}});
   ASSERT_FALSE(unwritten.ok());
   EXPECT_EQ(unwritten.error(), "Failed to write file '" + nowhere + "': No such file or directory (os error 2)");
+}
+
+// What another program may do to a file between the page's read and its save.
+void rewrite_keeping_size_and_time(const std::string& path) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "other text";
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+void touch_later(const std::string& path) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  timespec later = before.st_mtim;
+  later.tv_sec += 5;
+  const timespec times[2] = {later, later};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+void replace_with_another_file(const std::string& path) {
+  const std::string other = path + ".other";
+  std::ofstream(other, std::ios::binary) << "first text";
+  ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+}
+
+TEST_F(ShellCommandsTest, AWriteExpectingAStateReplacesTheFileOnlyWhileItIsInThatState) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> meanwhile;
+    bool written;
+  };
+  const Case cases[] = {
+      {"nothing happened", [](const std::string&) {}, true},
+      {"rewritten with the same size and time", rewrite_keeping_size_and_time, false},
+      {"only its time changed", touch_later, false},
+      {"replaced by another file with the same content", replace_with_another_file, false},
+      {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.write("doc.md", "first text");
+    auto read = call("shell:fs_read_file_with_state", {{"path", path}});
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ((*read)["data"], Json(base64_encode("first text")));
+    c.meanwhile(path);
+    const std::string before = std::filesystem::exists(path) ? testing::read_bytes(path) : "";
+
+    auto write = call("shell:fs_write_file",
+                      {{"path", path}, {"data", base64_encode("my text")}, {"expected", (*read)["state"]}});
+    if (c.written) {
+      ASSERT_TRUE(write.ok()) << c.what << ": " << write.error();
+      EXPECT_EQ(testing::read_bytes(path), "my text") << c.what;
+      EXPECT_EQ(*write, (*call("shell:fs_read_file_with_state", {{"path", path}}))["state"])
+          << "the state a write answers is the one the next read finds";
+    } else {
+      ASSERT_FALSE(write.ok()) << c.what;
+      EXPECT_EQ(write.error(), "Failed to write file '" + path + "': " + platform::kChangedOnDiskError) << c.what;
+      EXPECT_EQ(std::filesystem::exists(path) ? testing::read_bytes(path) : "", before) << c.what;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), c.written || before != "" ? 1 : 0)
+        << c.what << ": no temporary file is left behind";
+  }
+}
+
+TEST_F(ShellCommandsTest, AWriteExpectingNoFileRefusesOneThatAppeared) {
+  const std::string path = folder / "gone.md";
+  const Json no_file = {{"exists", false}};
+  std::ofstream(path) << "someone else's";
+  auto refused = call("shell:fs_write_file", {{"path", path}, {"data", base64_encode("mine")}, {"expected", no_file}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Failed to write file '" + path + "': " + platform::kChangedOnDiskError);
+  EXPECT_EQ(testing::read_bytes(path), "someone else's");
+
+  std::filesystem::remove(path);
+  auto written = call("shell:fs_write_file", {{"path", path}, {"data", base64_encode("mine")}, {"expected", no_file}});
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_EQ(testing::read_bytes(path), "mine");
+  EXPECT_EQ((*written)["exists"], Json(true));
+}
+
+TEST_F(ShellCommandsTest, AReadOnlyFileIsRefusedWithTheSystemsReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const std::string path = folder.write("locked.md", "kept");
+  ::chmod(path.c_str(), 0444);
+  auto refused = call("shell:fs_write_file", {{"path", path}, {"data", base64_encode("lost")}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Failed to write file '" + path + "': Permission denied (os error 13)");
+}
+
+TEST_F(ShellCommandsTest, WatchFilesHandsThePathsToTheWatcher) {
+  ASSERT_TRUE(call("shell:watch_files", {{"paths", {"/a.md", "/b.md"}}}).ok());
+  EXPECT_EQ(watcher.watched, (std::vector<std::string>{"/a.md", "/b.md"}));
+  auto garbled = call("shell:fs_write_file", {{"path", folder / "x.md"}, {"data", ""}, {"expected", {{"exists", true}}}});
+  ASSERT_FALSE(garbled.ok());
+  EXPECT_EQ(garbled.error(), "invalid args `expected` for command `shell:fs_write_file`: missing field `identity`");
 }
 
 TEST_F(ShellCommandsTest, FolderEntriesTellFoldersFromFiles) {

@@ -122,7 +122,7 @@ describe('AutoSave', () => {
     await passSeconds(30);
     expect(consoleError).toHaveBeenCalledWith('Auto save failed:', expect.objectContaining({ message: 'Failed to write file: disk full' }));
     expect(setup.documents.getCurrentFile()).toMatchObject({ isModified: true });
-    expect(setup.toasts.getState().toasts.map((toast) => toast.message)).toEqual(['保存文件失败']);
+    expect(setup.toasts.getState().toasts.map((toast) => toast.message)).toEqual(['保存文件失败：disk full']);
   });
 
   it('stops for good when stopped', async () => {
@@ -130,5 +130,34 @@ describe('AutoSave', () => {
     stop();
     await passSeconds(120);
     expect(fake.textOf('/docs/a.md')).toBe('on disk');
+  });
+});
+
+describe('AutoSave and files changed on disk', () => {
+  it.each([
+    { case: 'told by the folder replace', told: true },
+    { case: 'told by nobody', told: false },
+  ])('never writes the old text back over a replace across files ($case)', async ({ told }) => {
+    const document = await openAndEdit('/docs/a.md', 'my edits');
+    fake.changeOnDisk('/docs/a.md', 'replaced across files');
+    if (told) await setup.documents.reloadChangedFiles(['/docs/a.md']);
+
+    await passSeconds(95);
+    expect(fake.textOf('/docs/a.md')).toBe('replaced across files');
+    expect(setup.editor.getState().files.find((file) => file.id === document.id)).toMatchObject({
+      content: 'my edits',
+      isModified: true,
+      diskChange: 'changed',
+    });
+    expect(fake.asked).toEqual([]);
+  });
+
+  it('leaves a deleted file deleted', async () => {
+    const document = await openAndEdit('/docs/a.md', 'my edits');
+    fake.removeOnDisk('/docs/a.md');
+    await setup.documents.checkFilesOnDisk(['/docs/a.md']);
+    await passSeconds(65);
+    expect(fake.textOf('/docs/a.md')).toBeUndefined();
+    expect(setup.editor.getState().files.find((file) => file.id === document.id)?.diskChange).toBe('deleted');
   });
 });

@@ -11,7 +11,8 @@ export interface AutoSaveDependencies {
 
 /**
  * Saves the active document once it has a path, is modified and the open
- * documents have stayed unchanged for a whole interval: every change of the
+ * documents have stayed unchanged for a whole interval, never over a file
+ * that changed on disk since the document last read or wrote it: every change of the
  * documents or the settings starts the repeating timer afresh. Yields the
  * operation that stops it.
  */
@@ -24,9 +25,12 @@ export function startAutoSave({ editor, settings, documents }: AutoSaveDependenc
     if (!document?.isModified || !document.path) return;
     // Saving converts a file that was not UTF-8: only the user may decide that.
     if (document.fileFormat?.notUtf8) return;
-    const outcome = await documents.saveFile();
+    // Its file changed on disk or went away: the bar or the tab asks the user, who decides.
+    if (document.diskChange) return;
+    const outcome = await documents.saveFile({ unattended: true });
     if (outcome.status === 'saved') console.log('Auto saved:', outcome.document.name);
     if (outcome.status === 'failed') console.error('Auto save failed:', outcome.error);
+    if (outcome.status === 'changedOnDisk') console.warn('Auto save skipped, the file changed on disk:', document.name);
   }
 
   function restart(): void {

@@ -170,7 +170,7 @@ describe('save and save as', () => {
     const outcome = await setup.documents[operation]();
     expect(outcome.status).toBe('failed');
     expect(setup.active()).toMatchObject({ path: '/docs/a.md', content: 'unsaved', isModified: true, isSaved: false });
-    expect(setup.toasts()).toEqual([{ message: toast, type: 'error' }]);
+    expect(setup.toasts()).toEqual([{ message: `${toast}：disk full`, type: 'error' }]);
     expect(consoleError).toHaveBeenCalledWith(log, expect.objectContaining({ message: 'Failed to write file: disk full' }));
   });
 

@@ -2,7 +2,14 @@ import type { StoreApi } from 'zustand';
 import type { EditorStore, OpenDocument } from '../stores/editorStore';
 import type { FileStore } from '../stores/fileStore';
 import type { ToastStore } from '../stores/toastStore';
-import { notUtf8OpenWarning, type FileService } from './fileService';
+import { judgeDiskChange, type DiskLook } from './diskChanges';
+import {
+  failureReason,
+  FileChangedOnDiskError,
+  isMissingFileError,
+  notUtf8OpenWarning,
+  type FileService,
+} from './fileService';
 import { namesSameFile } from './samePath';
 
 export interface DocumentServiceDependencies {
@@ -10,19 +17,39 @@ export interface DocumentServiceDependencies {
   editor: StoreApi<EditorStore>;
   fileStore: StoreApi<FileStore>;
   toasts: StoreApi<ToastStore>;
+  /** Shows a document's text taken from disk in the editor that shows it, where the editor does not follow by itself. */
+  showReloaded?: (id: string, text: string) => void;
+}
+
+export interface SaveOptions {
+  /** Nobody asked for this save (auto-save): it asks nothing and writes over nothing that changed on disk. */
+  unattended?: boolean;
 }
 
 /** How a save ended: written, cancelled in the dialog (or nothing to save), or failed (already reported). */
 export type SaveOutcome =
   | { status: 'saved'; document: OpenDocument }
   | { status: 'cancelled' }
-  | { status: 'failed'; error: unknown };
+  | { status: 'failed'; error: unknown }
+  /** The file changed on disk and the document's text was not written over it; the bar above the editor says so. */
+  | { status: 'changedOnDisk' };
+
+/** Asked before a save writes over a file that another program changed. */
+export const changedOnDiskQuestion = (name: string) =>
+  `"${name}" 已在磁盘上被其他程序修改。要用你的版本覆盖磁盘上的文件吗？`;
+
+/** Asked before the bar's "重新加载" throws the user's edits away. */
+export const reloadQuestion = (name: string) => `重新加载 "${name}" 将丢弃你未保存的修改。要继续吗？`;
+
+export const SAVE_AS_LABEL = '另存为…';
 
 /** The document operations behind the title bar, tool bar, tab bar, keys and panels. */
 const SAVE = { done: '已保存', failed: '保存文件失败', log: 'Failed to save file:' };
 const SAVE_AS = { done: '已另存为', failed: '另存为失败', log: 'Failed to save file as:' };
+/** A failed save stays on screen long enough to take its way out. */
+const FAILURE_TOAST_MS = 10000;
 
-export function createDocumentService({ files, editor, fileStore, toasts }: DocumentServiceDependencies) {
+export function createDocumentService({ files, editor, fileStore, toasts, showReloaded }: DocumentServiceDependencies) {
   const findDocument = (id: string | null): OpenDocument | undefined =>
     editor.getState().files.find((file) => file.id === id);
   const getCurrentFile = (): OpenDocument | undefined => findDocument(editor.getState().activeFileId);
@@ -110,6 +137,8 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
       path: saved.path,
       name: saved.name,
       fileFormat: saved.fileFormat,
+      diskState: saved.diskState,
+      diskChange: undefined,
       isModified: unchanged ? saved.isModified : true,
       isSaved: unchanged ? saved.isSaved : false,
       updatedAt: saved.updatedAt,
@@ -121,25 +150,57 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     id: string | null,
     write: (document: OpenDocument) => Promise<OpenDocument | null>,
     messages: typeof SAVE,
+    unattended = false,
   ): Promise<SaveOutcome> {
     if (!id || !findDocument(id)) return Promise.resolve({ status: 'cancelled' });
-    return inTurn(id, () => writeAndApply(id, write, messages));
+    return inTurn(id, () => writeAndApply(id, write, messages, unattended));
+  }
+
+  /**
+   * A save found its file changed on disk. Unattended, the document keeps its
+   * text unwritten and the bar tells the user; otherwise the user is asked
+   * whether to write over the file.
+   */
+  async function settleChangedOnDisk(document: OpenDocument, unattended: boolean): Promise<OpenDocument | null> {
+    if (!unattended && (await files.confirm(changedOnDiskQuestion(document.name))))
+      return files.overwriteMarkdownFile(document);
+    editor.getState().updateFile(document.id, { diskChange: 'changed' });
+    return null;
+  }
+
+  /** The failure toast names the system's reason and offers to save elsewhere. */
+  function reportFailure(id: string, error: unknown, messages: typeof SAVE): void {
+    console.error(messages.log, error);
+    toasts.getState().addToast(`${messages.failed}：${failureReason(error)}`, 'error', FAILURE_TOAST_MS, [
+      {
+        label: SAVE_AS_LABEL,
+        run: () => void saveWith(id, (document) => files.saveMarkdownFileAs(document, workingFolder()), SAVE_AS),
+      },
+    ]);
   }
 
   async function writeAndApply(
     id: string,
     write: (document: OpenDocument) => Promise<OpenDocument | null>,
     messages: typeof SAVE,
+    unattended: boolean,
   ): Promise<SaveOutcome> {
     const document = findDocument(id);
     // Closed while an earlier save of it was under way.
     if (!document) return { status: 'cancelled' };
+    // Its file changed or went away: only the user may write over that, or bring it back.
+    if (unattended && document.diskChange) return { status: 'changedOnDisk' };
     let saved: OpenDocument | null;
     try {
-      saved = await write(document);
+      try {
+        saved = await write(document);
+      } catch (error) {
+        if (!(error instanceof FileChangedOnDiskError)) throw error;
+        saved = await settleChangedOnDisk(document, unattended);
+        if (!saved) return unattended ? { status: 'changedOnDisk' } : { status: 'cancelled' };
+      }
     } catch (error) {
-      console.error(messages.log, error);
-      toasts.getState().addToast(messages.failed, 'error');
+      reportFailure(id, error, messages);
       return { status: 'failed', error };
     }
     if (!saved) return { status: 'cancelled' };
@@ -152,8 +213,13 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
   /** A document without a file of its own is proposed in the explorer's working folder. */
   const workingFolder = () => fileStore.getState().currentDirectory;
 
-  const saveFile = () =>
-    saveWith(editor.getState().activeFileId, (document) => files.saveMarkdownFile(document, workingFolder()), SAVE);
+  const saveFile = ({ unattended = false }: SaveOptions = {}) =>
+    saveWith(
+      editor.getState().activeFileId,
+      (document) => files.saveMarkdownFile(document, workingFolder()),
+      SAVE,
+      unattended,
+    );
 
   const saveAs = () =>
     saveWith(editor.getState().activeFileId, (document) => files.saveMarkdownFileAs(document, workingFolder()), SAVE_AS);
@@ -170,41 +236,122 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     if (!saveModified) return;
     for (const document of editor.getState().files) {
       if (document.isModified && document.path && !document.fileFormat?.notUtf8)
-        await saveWith(document.id, files.saveMarkdownFile, SAVE);
+        await saveWith(document.id, files.saveMarkdownFile, SAVE, true);
     }
   }
 
   /** Never asks: unsaved changes of the closed document are discarded. */
   const closeFile = (id: string) => editor.getState().removeFile(id);
 
+  const documentsOf = (paths: readonly string[]) =>
+    editor.getState().files.filter((file) => file.path !== '' && paths.some((path) => namesSameFile(file.path, path)));
+
+  /** The file as it is now; null when it cannot be read (reported on the console). */
+  async function lookAt(path: string): Promise<DiskLook | null> {
+    try {
+      return { exists: true, ...(await files.readTextFile(path)) };
+    } catch (error) {
+      if (isMissingFileError(error)) return { exists: false };
+      console.error('Failed to open file:', error);
+      return null;
+    }
+  }
+
+  /** Brings one document up to date with its file (see judgeDiskChange). */
+  async function checkDocument(id: string): Promise<void> {
+    const before = findDocument(id);
+    if (!before?.path) return;
+    const look = await lookAt(before.path);
+    const document = findDocument(id);
+    // Closed, or saved elsewhere, while the file was read.
+    if (!look || !document || document.path !== before.path) return;
+    const verdict = judgeDiskChange(document, look);
+    const { updateFile } = editor.getState();
+    switch (verdict.kind) {
+      case 'unchanged':
+        return;
+      case 'restated':
+        updateFile(id, {
+          diskState: verdict.state,
+          diskChange: undefined,
+          ...(verdict.saved ? { isModified: false, isSaved: true } : {}),
+        });
+        return;
+      case 'reload':
+        updateFile(id, {
+          content: verdict.text,
+          fileFormat: verdict.format,
+          diskState: verdict.state,
+          diskChange: undefined,
+          isModified: false,
+          isSaved: true,
+          updatedAt: new Date(),
+        });
+        showReloaded?.(id, verdict.text);
+        return;
+      case 'conflict':
+        updateFile(id, { diskChange: 'changed' });
+        return;
+      case 'deleted':
+        updateFile(id, { diskState: { exists: false }, diskChange: 'deleted', isModified: true, isSaved: false });
+    }
+  }
+
   /**
-   * Brings open documents up to date with files that were changed on disk
-   * behind the editor's back (a replace across a folder). An unmodified
-   * document takes the new text; a modified one keeps the user's text, and a
-   * warning names it, since saving it would undo the change on disk.
+   * Brings the open documents of these files up to date with them: each one
+   * after the saves of it under way (its own writes are no change), and
+   * before the saves asked for meanwhile.
+   */
+  async function checkFilesOnDisk(paths: readonly string[]): Promise<void> {
+    await Promise.all(documentsOf(paths).map((file) => inTurn(file.id, () => checkDocument(file.id))));
+  }
+
+  /**
+   * After files were rewritten behind the editor's back (a replace across a
+   * folder): as checkFilesOnDisk, and a warning names the modified documents
+   * among them, since saving one would undo the change on disk.
    */
   async function reloadChangedFiles(paths: readonly string[]): Promise<void> {
-    const affected = editor
-      .getState()
-      .files.filter((file) => file.path !== '' && paths.some((path) => namesSameFile(file.path, path)));
-    const modified = affected.filter((file) => file.isModified);
-    for (const file of affected.filter((candidate) => !candidate.isModified)) {
-      const read = await readOrReport(file.path);
-      const now = editor.getState().files.find((candidate) => candidate.id === file.id);
-      // Edited or closed while the file was read: the user's text stays.
-      if (!read || !now || now.isModified || now.content === read.content) continue;
-      editor.getState().updateFile(file.id, {
-        content: read.content,
-        fileFormat: read.fileFormat,
-        isModified: false,
-        isSaved: true,
-        updatedAt: new Date(),
-      });
-    }
+    const modified = documentsOf(paths).filter((file) => file.isModified);
+    await checkFilesOnDisk(paths);
     if (modified.length > 0) {
       const names = modified.map((file) => file.name).join('、');
       toasts.getState().addToast(`以下文档有未保存的修改，其文件已在磁盘上被替换，未重新载入：${names}`, 'warning', 0);
     }
+  }
+
+  /** The bar's "重新加载": the file's text replaces the user's edits once the user confirms. */
+  async function reloadFromDisk(id: string): Promise<void> {
+    const document = findDocument(id);
+    if (!document?.path || !(await files.confirm(reloadQuestion(document.name)))) return;
+    await inTurn(id, async () => {
+      const look = await lookAt(document.path);
+      if (!look?.exists || !findDocument(id)) return;
+      editor.getState().updateFile(id, {
+        content: look.text,
+        fileFormat: look.format,
+        diskState: look.state,
+        diskChange: undefined,
+        isModified: false,
+        isSaved: true,
+        updatedAt: new Date(),
+      });
+      showReloaded?.(id, look.text);
+    });
+  }
+
+  /** The bar's "保留我的版本": the file as it is now is what the next save may replace. */
+  async function keepMyVersion(id: string): Promise<void> {
+    const document = findDocument(id);
+    if (!document?.path) return;
+    await inTurn(id, async () => {
+      const look = await lookAt(document.path);
+      if (!look || !findDocument(id)) return;
+      editor.getState().updateFile(id, {
+        diskState: look.exists ? look.state : { exists: false },
+        diskChange: look.exists ? undefined : 'deleted',
+      });
+    });
   }
 
   return {
@@ -216,6 +363,9 @@ export function createDocumentService({ files, editor, fileStore, toasts }: Docu
     closeFile,
     getCurrentFile,
     reloadChangedFiles,
+    checkFilesOnDisk,
+    reloadFromDisk,
+    keepMyVersion,
     finishBeforeClose,
   };
 }

@@ -1,4 +1,5 @@
-import type { OpenDialogOptions, SaveDialogOptions, ShellFiles } from './shellFiles';
+import { sameDiskState } from './diskChanges';
+import { CHANGED_ON_DISK_ERROR, type DiskState, type OpenDialogOptions, type SaveDialogOptions, type ShellFiles } from './shellFiles';
 
 type DialogAsk =
   | { kind: 'open'; options: OpenDialogOptions }
@@ -18,6 +19,21 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
   const answers: (string | boolean | null)[] = [];
   const asked: DialogAsk[] = [];
   const failures = new Map<string, string>();
+  // A file's write time is a count of the writes made to the fake disk.
+  const writtenAt = new Map<string, number>();
+  let writes = 0;
+  let watched: string[] = [];
+  const put = (path: string, bytes: Uint8Array) => {
+    files.set(path, bytes.slice());
+    writes += 1;
+    writtenAt.set(path, writes);
+  };
+  const stateOf = (path: string): DiskState => {
+    const bytes = files.get(path);
+    if (!bytes) return { exists: false };
+    const hash = new TextDecoder().decode(bytes);
+    return { exists: true, identity: `fake:${path}`, size: bytes.length, modified: String(writtenAt.get(path) ?? 0), hash };
+  };
   let heldWrites: (() => void)[] | null = null;
   let writing = 0;
   let peakWrites = 0;
@@ -43,16 +59,30 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
       return bytes;
     },
     async writeFile(path, bytes) {
+      await shell.writeFileChecked(path, bytes);
+    },
+    async readFileWithState(path) {
+      const bytes = await shell.readFile(path);
+      return { bytes, state: stateOf(path) };
+    },
+    async writeFileChecked(path, bytes, expected) {
       const failure = failures.get(path);
       if (failure) throw new Error(failure);
       writing += 1;
       peakWrites = Math.max(peakWrites, writing);
       try {
         if (heldWrites) await new Promise<void>((resolve) => heldWrites!.push(resolve));
-        files.set(path, bytes.slice());
+        // Like the shell, the state is looked at last, just before the file is replaced.
+        if (expected && !sameDiskState(stateOf(path), expected))
+          throw new Error(`Failed to write file '${path}': ${CHANGED_ON_DISK_ERROR}`);
+        put(path, bytes);
+        return stateOf(path);
       } finally {
         writing -= 1;
       }
+    },
+    async watchFiles(paths) {
+      watched = [...paths];
     },
   };
 
@@ -81,6 +111,17 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
     },
     /** The most writes that were under way at one time. */
     peakWrites: () => peakWrites,
+    /** Another program writes the file. */
+    changeOnDisk: (path: string, text: string) => put(path, new TextEncoder().encode(text)),
+    /** Another program deletes the file (or moves it away). */
+    removeOnDisk: (path: string) => {
+      files.delete(path);
+      writtenAt.delete(path);
+    },
+    /** Another program sets the file's write time to now, leaving its content. */
+    touchOnDisk: (path: string) => put(path, files.get(path)!),
+    /** The paths the page last asked the shell to watch. */
+    watched: () => watched,
   };
 }
 

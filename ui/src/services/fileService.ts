@@ -1,7 +1,7 @@
 import { v4 as uuidv4 } from 'uuid';
 import type { OpenDocument } from '../stores/editorStore';
 import { childPath } from './explorer/fileTree';
-import type { FileFilter, ShellFiles } from './shellFiles';
+import { CHANGED_ON_DISK_ERROR, type DiskState, type FileFilter, type ShellFiles } from './shellFiles';
 import { decodeTextFile, encodeTextFile, PLAIN_TEXT_FORMAT, type TextFileFormat } from './textFileFormat';
 
 export const MARKDOWN_OPEN_FILTERS: FileFilter[] = [{ name: 'Markdown', extensions: ['md', 'markdown', 'txt'] }];
@@ -10,6 +10,27 @@ export const MARKDOWN_SAVE_FILTERS: FileFilter[] = [{ name: 'Markdown', extensio
 function causeOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
+
+/** A save refused because the file changed on disk since the document last read or wrote it. */
+export class FileChangedOnDiskError extends Error {
+  constructor(readonly path: string) {
+    super(`Failed to write file: '${path}' changed on disk`);
+    this.name = 'FileChangedOnDiskError';
+  }
+}
+
+/**
+ * The system's reason in a failed read or write ("Permission denied (os error
+ * 13)"), without the operation and path around it.
+ */
+export function failureReason(error: unknown): string {
+  const cause = causeOf(error).replace(/^Failed to (read|write) file: /, '');
+  return /^Failed to (?:read|write) file '.*?': (.*)$/s.exec(cause)?.[1] ?? cause;
+}
+
+/** A file that is not there (or whose folder is not) answers reads with these. */
+export const isMissingFileError = (error: unknown): boolean =>
+  /No such file or directory|Not a directory/.test(causeOf(error));
 
 /** Asked before a document read from a file that was not UTF-8 is written. */
 export function notUtf8SaveQuestion(name: string): string {
@@ -45,10 +66,11 @@ export function createFileService(shell: ShellFiles) {
   const saveFile = (defaultPath: string): Promise<string | null> =>
     shell.showSaveDialog({ defaultPath, filters: MARKDOWN_SAVE_FILTERS });
 
-  /** The text with "\n" line ends, and how the file holds it; invalid UTF-8 bytes become U+FFFD. */
-  async function readTextFile(path: string): Promise<{ text: string; format: TextFileFormat }> {
+  /** The text with "\n" line ends, how the file holds it and its state; invalid UTF-8 bytes become U+FFFD. */
+  async function readTextFile(path: string): Promise<{ text: string; format: TextFileFormat; state: DiskState }> {
     try {
-      return decodeTextFile(await shell.readFile(path));
+      const { bytes, state } = await shell.readFileWithState(path);
+      return { ...decodeTextFile(bytes), state };
     } catch (error) {
       throw new Error(`Failed to read file: ${causeOf(error)}`);
     }
@@ -73,7 +95,7 @@ export function createFileService(shell: ShellFiles) {
   async function openAndReadFile(path?: string): Promise<OpenDocument | null> {
     const chosen = path ?? (await openFile());
     if (!chosen) return null;
-    const { text, format } = await readTextFile(chosen);
+    const { text, format, state } = await readTextFile(chosen);
     const now = new Date();
     return {
       id: uuidv4(),
@@ -81,6 +103,7 @@ export function createFileService(shell: ShellFiles) {
       name: getFileName(chosen),
       content: text,
       fileFormat: format,
+      diskState: state,
       isModified: false,
       isSaved: true,
       createdAt: now,
@@ -95,16 +118,27 @@ export function createFileService(shell: ShellFiles) {
    * is written only once the user agreed to its conversion; the file is
    * UTF-8 from then on.
    */
-  async function writeTo(document: OpenDocument, path: string): Promise<OpenDocument | null> {
+  async function writeTo(document: OpenDocument, path: string, overwrite = false): Promise<OpenDocument | null> {
     const format = document.fileFormat ?? PLAIN_TEXT_FORMAT;
     if (format.notUtf8 && !(await shell.confirm(notUtf8SaveQuestion(document.name)))) return null;
     const written: TextFileFormat = { ...format, notUtf8: false };
-    await writeTextFile(path, document.content, written);
+    // Its own file is replaced only as the document last saw it; another file
+    // was chosen in the dialog, which asked before replacing it.
+    const expected = path === document.path && !overwrite ? document.diskState : undefined;
+    let state: DiskState;
+    try {
+      state = await shell.writeFileChecked(path, encodeTextFile(document.content, written), expected);
+    } catch (error) {
+      if (causeOf(error).endsWith(CHANGED_ON_DISK_ERROR)) throw new FileChangedOnDiskError(path);
+      throw new Error(`Failed to write file: ${causeOf(error)}`);
+    }
     return {
       ...document,
       path,
       name: getFileName(path),
       fileFormat: written,
+      diskState: state,
+      diskChange: undefined,
       isModified: false,
       isSaved: true,
       updatedAt: new Date(),
@@ -127,9 +161,16 @@ export function createFileService(shell: ShellFiles) {
     return path ? writeTo(document, path) : null;
   }
 
+  /** Writes to the document's own file whatever happened to it on disk: the user chose to. */
+  const overwriteMarkdownFile = (document: OpenDocument): Promise<OpenDocument | null> =>
+    writeTo(document, document.path, true);
+
   return {
     openFile,
     saveFile,
+    readTextFile,
+    overwriteMarkdownFile,
+    confirm: (message: string) => shell.confirm(message),
     readFileContent,
     writeFileContent,
     getFileName,

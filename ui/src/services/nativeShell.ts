@@ -6,9 +6,12 @@ import {
   openFolderDialog,
   readDir,
   readFile,
+  readFileWithState,
   readText,
   saveFileDialog,
+  watchFiles,
   writeFile,
+  writeFileChecked,
   writeText,
 } from './native';
 import type { SearchCommands } from './search/searchTypes';
@@ -24,6 +27,9 @@ export const nativeShellFiles: ShellFiles = {
   confirm: (message) => confirmDialog(message, { kind: 'warning' }),
   readFile,
   writeFile,
+  readFileWithState,
+  writeFileChecked,
+  watchFiles,
 };
 
 export const nativeShellFolders: ShellFolders = {

@@ -19,6 +19,21 @@ export interface SaveDialogOptions {
 }
 
 /**
+ * A file on disk as the shell found it when it read or wrote it: which file,
+ * its size, when it was written and a hash of its content. Two equal states
+ * mean nobody wrote the file in between.
+ */
+export type DiskState =
+  | { exists: false }
+  | { exists: true; identity: string; size: number; modified: string; hash: string };
+
+/** How the shell's refusal to write over a file changed on disk ends. */
+export const CHANGED_ON_DISK_ERROR = 'The file changed on disk since it was last read or written';
+
+/** The shell's event for a watched file that another program changed, deleted or moved away. */
+export const FILE_CHANGED_EVENT = 'file-changed-on-disk';
+
+/**
  * The shell facilities that move documents between the disk and the
  * interface: its native dialogs and its whole-file reads and writes.
  * Dialogs yield null when the user chose nothing.
@@ -30,4 +45,14 @@ export interface ShellFiles {
   confirm(message: string): Promise<boolean>;
   readFile(path: string): Promise<Uint8Array>;
   writeFile(path: string, bytes: Uint8Array): Promise<void>;
+  /** The whole file and its state, taken together. */
+  readFileWithState(path: string): Promise<{ bytes: Uint8Array; state: DiskState }>;
+  /**
+   * Like writeFile, but with `expected` only while the file is still in that
+   * state (checked just before it is replaced); otherwise it fails with an
+   * error ending in CHANGED_ON_DISK_ERROR. Yields the state written.
+   */
+  writeFileChecked(path: string, bytes: Uint8Array, expected?: DiskState): Promise<DiskState>;
+  /** Watches exactly these files from now on; FILE_CHANGED_EVENT tells of changes. */
+  watchFiles(paths: string[]): Promise<void>;
 }

@@ -1,6 +1,8 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
+import type { DiskChange } from '../services/diskChanges';
 import type { OutlineItem } from '../services/markdown/outline';
+import type { DiskState } from '../services/shellFiles';
 import type { TextFileFormat } from '../services/textFileFormat';
 import { STORAGE_KEYS } from './storageKeys';
 import { layFitting, oneOf } from './storedShape';
@@ -38,6 +40,10 @@ export interface OpenDocument {
   scrollPosition: number;
   /** How the file on disk holds the text (line ends, byte-order mark); absent for a document never read from disk. */
   fileFormat?: TextFileFormat;
+  /** The file as it was when last read or written; a save replaces it only while it is still so. */
+  diskState?: DiskState;
+  /** Set when the file changed on disk under unsaved edits, or was deleted or moved away. */
+  diskChange?: DiskChange;
 }
 
 export type DocumentFields = Partial<Omit<OpenDocument, 'id'>>;

@@ -5,6 +5,7 @@
 
 #include "lib/json.hpp"
 #include "lib/result.hpp"
+#include "platform/file_state.hpp"
 
 namespace inkpress::shell {
 
@@ -18,11 +19,25 @@ struct FolderEntry {
 
 void to_json(Json& out, const FolderEntry& entry);
 
+// A file's state as the page keeps it, for a later write to check against:
+//   {"exists": true, "identity": "<device>:<inode>", "size": <bytes>,
+//    "modified": "<seconds>.<nanoseconds>", "hash": "<16 hex digits>"}
+// or {"exists": false} for no file. The page compares them whole.
+Json state_json(const std::optional<platform::FileState>& state);
+Result<platform::ExpectedFile> expected_file_from_json(const Json& value);
+
 // The whole file, Base64-encoded.
 Result<std::string> read_file_bytes(const std::string& path);
 
-// Replaces the file atomically with the bytes that the Base64 text `data` holds.
-Status write_file_bytes(const std::string& path, const std::string& data);
+// The whole file, Base64-encoded, with its state: {"data", "state"}.
+Result<Json> read_file_bytes_with_state(const std::string& path);
+
+// Replaces the file atomically with the bytes that the Base64 text `data`
+// holds and yields its new state. With `expected` the file is replaced only
+// while it is still in that state; otherwise the error ends in
+// platform::kChangedOnDiskError.
+Result<Json> write_file_bytes(const std::string& path, const std::string& data,
+                              const std::optional<platform::ExpectedFile>& expected = {});
 
 // The folder's entries (without "." and ".."), in the order the system lists them.
 Result<std::vector<FolderEntry>> read_folder(const std::string& path);

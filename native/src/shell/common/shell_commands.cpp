@@ -38,6 +38,11 @@ Result<E> read_variant(const Json& value, const std::array<E, N>& variants) {
 }
 
 template <>
+struct Decoder<platform::ExpectedFile> {
+  static Result<platform::ExpectedFile> read(const Json& value) { return shell::expected_file_from_json(value); }
+};
+
+template <>
 struct Decoder<shell::MessageKind> {
   static Result<shell::MessageKind> read(const Json& value) { return read_variant(value, shell::kMessageKinds); }
 };
@@ -117,11 +122,20 @@ std::vector<Command> shell_command_table(ShellFacilities facilities) {
           }),
       bound<std::string>("shell:fs_read_file", {"path"},
                          [](std::string path) { return as_json(read_file_bytes(path)); }),
-      files::in_write_order(bound<std::string, std::string>("shell:fs_write_file", {"path", "data"},
-                                                            [](std::string path, std::string data) {
-                                                              return as_json(write_file_bytes(path, data));
-                                                            }),
-                            "path"),
+      bound<std::string>("shell:fs_read_file_with_state", {"path"},
+                         [](std::string path) { return read_file_bytes_with_state(path); }),
+      files::in_write_order(
+          bound<std::string, std::string, std::optional<platform::ExpectedFile>>(
+              "shell:fs_write_file", {"path", "data", "expected"},
+              [](std::string path, std::string data, std::optional<platform::ExpectedFile> expected) {
+                return write_file_bytes(path, data, expected);
+              }),
+          "path"),
+      bound<std::vector<std::string>>("shell:watch_files", {"paths"},
+                                      [&watcher = facilities.watcher](std::vector<std::string> paths) -> Result<Json> {
+                                        watcher.watch_only(paths);
+                                        return Json(nullptr);
+                                      }),
       bound<std::string>("shell:fs_read_dir", {"path"}, [](std::string path) { return as_json(read_folder(path)); }),
       bound<>("shell:recovery_folder", {}, []() { return as_json(prepare_recovery_folder()); }),
       bound<>("shell:clipboard_read", {},

@@ -6,6 +6,7 @@
 #include "shell/common/clipboard.hpp"
 #include "shell/common/dialogs.hpp"
 #include "shell/common/event_relay.hpp"
+#include "shell/common/file_watcher.hpp"
 #include "shell/common/page_printer.hpp"
 #include "shell/common/window.hpp"
 
@@ -18,6 +19,7 @@ struct ShellFacilities {
   EventRelay& events;
   PagePrinter& printer;
   Window& window;
+  FileWatcher& watcher;
 };
 
 // The shell's own commands, called by the interface like the core's but
@@ -28,7 +30,9 @@ struct ShellFacilities {
 //   shell:dialog_folder   title?, defaultPath?                       -> path | null
 //   shell:dialog_message  message, title?, kind?, buttons?           -> accepted (boolean)
 //   shell:fs_read_file    path                                       -> Base64 text of the bytes
-//   shell:fs_write_file   path, data (Base64)                        -> null
+//   shell:fs_read_file_with_state  path                              -> {data (Base64), state}
+//   shell:fs_write_file   path, data (Base64), expected?             -> state of the file written
+//   shell:watch_files     paths                                      -> null ("file-changed-on-disk" follows)
 //   shell:fs_read_dir     path                                       -> [{name, isDirectory}]
 //   shell:recovery_folder                                            -> path (created) of the unsaved texts' folder
 //   shell:clipboard_read                                             -> text | null
@@ -37,6 +41,10 @@ struct ShellFacilities {
 //   shell:print_page      html, pdfPath?                             -> printed (false: cancelled)
 //   shell:close_window                                               -> null (the program ends)
 //
+// A state is the record of state_json; with `expected` a write replaces the
+// file only while it is still in that state, and fails with an error ending
+// in platform::kChangedOnDiskError otherwise. watch_files watches exactly the
+// paths given (an empty list ends all watching).
 // Filters are {name, extensions}; kind is "info", "warning" or "error";
 // buttons "ok", "okCancel" or "yesNo". A name saved without an extension gets
 // the selected filter's (see choose_save_path).

@@ -28,6 +28,7 @@
 #include "shell/gtk/desktop_clipboard.hpp"
 #include "shell/gtk/desktop_dialogs.hpp"
 #include "shell/gtk/file_drops.hpp"
+#include "shell/gtk/gio_file_watcher.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/page_calls.hpp"
@@ -130,9 +131,12 @@ int run(int argc, char** argv) {
   auto* clipboard = new gtk::DesktopClipboard;
   auto* printer = new gtk::WebPagePrinter(main.window, dynamic_cast<ScriptedDialogs*>(dialogs));
   auto* closing = new gtk::WindowClosing(main.window, main.view, *events);
+  auto* watcher = new gtk::GioFileWatcher([events](const std::string& path, FileChange change) {
+    events->emit(kFileChangedEvent, file_changed_payload(path, change));
+  });
   auto* core = new Router(command_table(), *events, *core_pool);
-  auto* shell =
-      new Router(shell_command_table({*dialogs, *clipboard, *events, *printer, *closing}), *events, *core_pool);
+  auto* shell = new Router(shell_command_table({*dialogs, *clipboard, *events, *printer, *closing, *watcher}),
+                           *events, *core_pool);
   auto* bridge = new Bridge(*core, *shell, *bridge_workers);
 
   gtk::connect_page_calls(content, *bridge, *page_events, text_of(find_embedded(kShellResources, "bridge.js")));

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { useEditorStore } from '../../stores/editorStore';
 import { useAppServices } from '../AppServicesContext';
+import { DiskChangeBar } from './DiskChangeBar';
 import { JUMP_SELECTION_MS, jumpPreviewToLine, jumpSourceToLine } from './lineJump';
 import { SourceEditor } from './source/SourceEditor';
 import { WysiwygEditor } from './rich/WysiwygEditor';
@@ -57,6 +58,7 @@ export function EditorArea() {
   return (
     <main className="editor-area">
       <TabBar />
+      <DiskChangeBar documentId={activeId} />
       <div className="editor-panes">
         {viewMode === 'wysiwyg' ? (
           <WysiwygEditor key={activeId} documentId={activeId} />

@@ -6,6 +6,10 @@ import { useFrameStore } from '../../stores/frameStore';
 import { useAppServices } from '../AppServicesContext';
 import { DropdownMenu, MenuItem, MenuSeparator, NARROW_MENU_WIDTH } from '../menus/DropdownMenu';
 
+/** After the name of a document whose file was deleted or moved away; saving writes the file again. */
+export const TAB_DELETED_MARK = '(已删除)';
+const TAB_DELETED_TITLE = '文件已在磁盘上被删除或移走；保存会重新写入它';
+
 /** One tab per open document, with the tab menu and "+" at the right. */
 export function TabBar() {
   const { actions, documents } = useAppServices();
@@ -32,6 +36,11 @@ export function TabBar() {
             onClick={() => setActiveFile(file.id)}
           >
             <span className="tab-name">{file.name}</span>
+            {file.diskChange === 'deleted' && (
+              <span className="tab-deleted" title={TAB_DELETED_TITLE}>
+                {TAB_DELETED_MARK}
+              </span>
+            )}
             {file.isModified && <span className="modified-mark">*</span>}
             <button
               type="button"

@@ -32,7 +32,7 @@ export const OPEN_FILE_FROM_ARGS = 'open-file-from-args';
  * command line and the saving before the window closes.
  */
 export function AppFrame() {
-  const { actions, documents, listen, closeWindow, recovery } = useAppServices();
+  const { actions, documents, listen, closeWindow, recovery, watchOpenFiles } = useAppServices();
   const focusMode = useEditorStore((state) => state.focusMode);
   const sidebarVisible = useEditorStore((state) => state.sidebarVisible);
   const helpVisible = useFrameStore((state) => state.helpVisible);
@@ -53,6 +53,8 @@ export function AppFrame() {
     () => startAutoSave({ editor: useEditorStore, settings: useSettingsStore, documents }),
     [documents],
   );
+
+  useEffect(() => watchOpenFiles(), [watchOpenFiles]);
 
   useEffect(() => followRenderedLinks(document, (path) => void documents.openFileByPath(path)), [documents]);
 

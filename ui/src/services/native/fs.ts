@@ -20,6 +20,29 @@ export async function writeFile(path: string, bytes: Uint8Array): Promise<void> 
   await invoke<null>('shell:fs_write_file', { path, data: bytesToBase64(bytes) });
 }
 
+/** A file's state as the shell reports it (see ShellFiles' DiskState). */
+export type FileState = { exists: false } | { exists: true; identity: string; size: number; modified: string; hash: string };
+
+/** The whole file with its state, taken from the one open file. */
+export async function readFileWithState(path: string): Promise<{ bytes: Uint8Array; state: FileState }> {
+  const { data, state } = await invoke<{ data: string; state: FileState }>('shell:fs_read_file_with_state', { path });
+  return { bytes: base64ToBytes(data), state };
+}
+
+/**
+ * Like writeFile; with `expected` only while the file is still in that state,
+ * failing otherwise with "... The file changed on disk since it was last read
+ * or written". Yields the new state.
+ */
+export function writeFileChecked(path: string, bytes: Uint8Array, expected?: FileState): Promise<FileState> {
+  return invoke<FileState>('shell:fs_write_file', { path, data: bytesToBase64(bytes), expected: expected ?? null });
+}
+
+/** Watches exactly these files; "file-changed-on-disk" events follow. */
+export async function watchFiles(paths: string[]): Promise<void> {
+  await invoke<null>('shell:watch_files', { paths });
+}
+
 /** The folder's entries, in the order the system lists them. */
 export function readDir(path: string): Promise<DirEntry[]> {
   return invoke<DirEntry[]>('shell:fs_read_dir', { path });

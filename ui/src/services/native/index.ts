@@ -3,8 +3,8 @@
 // through this module only.
 export { invoke, listen, NativeCallError } from './bridge';
 export type { Unsubscribe } from './bridge';
-export { readFile, writeFile, readDir } from './fs';
-export type { DirEntry } from './fs';
+export { readFile, writeFile, readDir, readFileWithState, writeFileChecked, watchFiles } from './fs';
+export type { DirEntry, FileState } from './fs';
 export {
   openFileDialog,
   openFilesDialog,
