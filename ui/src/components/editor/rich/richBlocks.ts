@@ -388,13 +388,13 @@ function dropBreakAtEnd(block: HTMLElement): void {
 export function joinBlocks(root: HTMLElement, first: HTMLElement, second: HTMLElement): Point {
   const page = root.ownerDocument;
   const moved = contentRange(second).extractContents();
-  moved.querySelectorAll('a.header-anchor').forEach((anchor) => anchor.remove());
-  [...moved.querySelectorAll('input')].filter(isCheckbox).forEach((box) => box.remove());
+  const marks = [...moved.querySelectorAll('a.header-anchor'), ...[...moved.querySelectorAll('input')].filter(isCheckbox)];
+  marks.forEach((mark) => mark.remove());
   dropTrailingBreak(moved);
   let nodes: Node[] = showsNothing(moved.cloneNode(true) as DocumentFragment) ? [] : [...moved.childNodes];
   if (second.tagName === 'PRE' && first.tagName !== 'PRE') nodes = linesAsNodes(page, plainText(page, nodes));
   else if (first.tagName === 'PRE' && second.tagName !== 'PRE') nodes = [page.createTextNode(plainText(page, nodes))];
-  else if (nodes[0]?.nodeType === Node.TEXT_NODE && second.tagName !== 'PRE') {
+  else if (marks.length > 0 && nodes[0]?.nodeType === Node.TEXT_NODE) {
     // A blank at the start belonged to the check box or the anchor that went.
     nodes[0].textContent = nodes[0].textContent!.replace(/^[ \u00a0]+/, '');
   }

@@ -98,6 +98,10 @@ describe('Backspace and Delete at the edges of blocks', () => {
     expect(afterKey(marked, key)).toBe(expected);
   });
 
+  it('typing over a selection that ends before a blank keeps the blank', () => {
+    expect(afterKey('Para«graph 10.\n\nParagraph» 129.\n', 'X', 'X')).toBe('ParaX 129.\n');
+  });
+
   it.each([
     ['typing', 'X', 'FirXond\n\nThird\n'],
     ['Backspace', 'Backspace', 'Firond\n\nThird\n'],
