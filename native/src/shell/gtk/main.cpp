@@ -21,6 +21,7 @@
 #include "shell/common/event_relay.hpp"
 #include "shell/common/launch_args.hpp"
 #include "shell/common/link_opener.hpp"
+#include "shell/common/open_commands.hpp"
 #include "shell/common/scripted_dialogs.hpp"
 #include "shell/common/shell_commands.hpp"
 #include "shell/common/web_origin.hpp"
@@ -135,12 +136,15 @@ int run(int argc, char** argv) {
     events->emit(kFileChangedEvent, file_changed_payload(path, change));
   });
   auto* core = new Router(command_table(), *events, *core_pool);
-  auto* shell = new Router(shell_command_table({*dialogs, *clipboard, *events, *printer, *closing, *watcher}),
-                           *events, *core_pool);
+  auto* links = create_link_opener(launch).release();
+  std::vector<Command> shell_commands =
+      shell_command_table({*dialogs, *clipboard, *events, *printer, *closing, *watcher});
+  for (Command& opening : open_commands(*links)) shell_commands.push_back(std::move(opening));
+  auto* shell = new Router(std::move(shell_commands), *events, *core_pool);
   auto* bridge = new Bridge(*core, *shell, *bridge_workers);
 
   gtk::connect_page_calls(content, *bridge, *page_events, text_of(find_embedded(kShellResources, "bridge.js")));
-  gtk::connect_navigation_policy(main.view, *create_link_opener(launch).release());
+  gtk::connect_navigation_policy(main.view, *links);
   gtk::connect_script_dialogs(main.view, *dialogs, *bridge_workers);
   gtk::connect_file_drops(main.view, *events);
   auto* page = new PageState{*events, *page_events};
