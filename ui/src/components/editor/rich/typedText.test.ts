@@ -1,12 +1,10 @@
-import { readFileSync, readdirSync } from 'node:fs';
-import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { onlyKeysAdded, typeIntoEveryBlock } from '../../../testing/blockTyping';
 
 /** A character no document here holds, so that what was typed can be told from what was written. */
 const KEY = '\u2063';
 
-const READMES = join(__dirname, '../../../testing/readmes');
+const readmes = import.meta.glob<string>('../../../testing/readmes/*.md', { query: '?raw', import: 'default', eager: true });
 
 describe('a character typed into every block changes the file by exactly those characters', () => {
   it.each([
@@ -28,10 +26,9 @@ describe('a character typed into every block changes the file by exactly those c
   });
 
   // Each read-me is shown and converted whole: seconds on a busy machine.
-  it.each(readdirSync(READMES))('the read-me %s', { timeout: 120_000 }, (name) => {
-    const text = readFileSync(join(READMES, name), 'utf8');
+  it.each(Object.entries(readmes))('the read-me %s', (_name, text) => {
     const { written, typed } = typeIntoEveryBlock(text, KEY);
     expect(typed).toBeGreaterThan(20);
     expect(onlyKeysAdded(text, written, KEY, typed)).toBe(true);
-  });
+  }, 120_000);
 });
