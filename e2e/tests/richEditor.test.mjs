@@ -405,7 +405,7 @@ test('moving, selecting and finding through the groups the view does not lay out
     await waitFor(driver, () => inPane(`return document.querySelector('${EDITOR} h2.search-highlight');`), 'the heading was not brought into view');
   });
 
-  await t.test('find selects a match far down and brings it into view', async () => {
+  await t.test('find marks a match far down, brings it into view, and selects it when the panel closes', async () => {
     await driver.executeScript('document.querySelector(arguments[0]).focus();', EDITOR);
     await chord(driver, Key.CONTROL, Key.HOME);
     await chord(driver, Key.CONTROL, 'f');
@@ -416,13 +416,20 @@ test('moving, selecting and finding through the groups the view does not lay out
        field.dispatchEvent(new Event('input', { bubbles: true }));`,
     );
     await waitFor(driver, async () => (await text(driver, '[data-testid="find-count"]')) === '1 / 1', 'no match');
+    // While the panel is open the match is marked, not selected: the focus stays in the find field.
+    const marked = "const [range] = CSS.highlights.get('find-match') ?? []; return range;";
+    await waitFor(
+      driver,
+      async () => (await driver.executeScript(`${marked.replace('return range;', 'return range?.toString() ?? "";')}`)) === 'Paragraph 598.',
+      'the match was not marked',
+    );
+    await waitFor(driver, () => inPane(marked), 'the match was not brought into view');
+    await chord(driver, Key.ESCAPE);
     await waitFor(
       driver,
       async () => (await driver.executeScript('return getSelection().toString();')).endsWith('Paragraph 598.'),
-      'the match was not selected',
+      'the match was not selected when the panel closed',
     );
-    await waitFor(driver, () => inPane('return getSelection().getRangeAt(0);'), 'the match was not brought into view');
-    await chord(driver, Key.ESCAPE);
   });
 
   await t.test('a selection over a group off the screen is cut whole, its text on the clipboard', async () => {
