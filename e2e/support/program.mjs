@@ -18,6 +18,9 @@ export const workFolder = required('INKPRESS_E2E_WORK');
 const serverUrl = required('INKPRESS_WEBDRIVER_URL');
 const program = required('INKPRESS_PROGRAM');
 const dialogAnswers = required('INKPRESS_TEST_DIALOG_ANSWERS');
+// Each test file runs in a process of its own: answers a failed test of an
+// earlier file left untaken must not answer this file's questions.
+writeFileSync(dialogAnswers, '');
 const openedLinks = required('INKPRESS_TEST_OPENED_LINKS');
 const artifacts = join(dirname(fileURLToPath(import.meta.url)), '..', 'artifacts');
 

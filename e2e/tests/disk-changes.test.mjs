@@ -103,6 +103,8 @@ test('files changed on disk while their documents are open', async (t) => {
     await waitFor(driver, async () => (await tabs(driver)).includes('busy.md*'), 'busy.md was not modified');
     writeFileSync(busy, 'theirs again\n');
     await waitFor(driver, () => barShown(driver), 'no bar');
+    // The toasts of the saves before stand over the bar's buttons until they go.
+    await waitFor(driver, async () => !(await exists(driver, '.toast')), 'the toasts did not go', 15000);
     const question = await answerQuestion(driver, true, () => clickButton(driver, '重新加载'));
     assert.equal(question, '重新加载 "busy.md" 将丢弃你未保存的修改。要继续吗？');
     await waitFor(driver, async () => (await sourceText(driver)) === 'theirs again\n', 'the file\'s text was not taken');
