@@ -173,9 +173,10 @@ export function askWindowToClose(windowId) {
 }
 
 // Ends this run's program at once, as a crash would (SIGKILL): it is the
-// process of the program's file that inherited this run's work folder.
+// process of the program's file that inherited this run's data folder (set
+// before WebKitWebDriver started, unlike the work folder's own variable).
 export function killProgram() {
-  const ours = `INKPRESS_E2E_WORK=${workFolder}`;
+  const ours = `XDG_DATA_HOME=${required('XDG_DATA_HOME')}`;
   const running = readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).filter((pid) => {
     try {
       return (
