@@ -100,7 +100,8 @@ test('documents are made, typed, saved, saved under a new name and closed', asyn
     await waitFor(driver, () => existsSync(copy), 'save as wrote nothing');
     assert.equal(readFileSync(copy, 'utf8'), 'Hello world\nsecond line! more');
     assert.equal(readFileSync(saved, 'utf8'), 'Hello world\nsecond line!');
-    assert.equal(dialogsAsked().at(-1).defaultPath, 'typed.md');
+    // The dialog opens beside the document's own file.
+    assert.equal(dialogsAsked().at(-1).defaultPath, saved);
     await waitFor(driver, async () => (await tabs(driver)).join() === 'copy.md', 'the tab does not show the new name');
   });
 
@@ -111,7 +112,7 @@ test('documents are made, typed, saved, saved under a new name and closed', asyn
     await waitFor(driver, async () => (await tabs(driver)).length === 3, 'no third tab');
 
     await clickButton(driver, '⋮');
-    assert.equal(await text(driver, '#portal-root [role=menu]'), '关闭所有标签 (有改动)关闭其他标签关闭未改动的标签');
+    assert.equal(await text(driver, '#portal-root [role=menu]'), '关闭所有标签 (有改动)关闭其他标签关闭未改动的标签重新打开关闭的标签Ctrl+Shift+T');
     await driver.findElements(By.css('[role=tab]')).then((all) => all[1].click());
     await clickButton(driver, '⋮');
     await pressOn(driver, '#portal-root [role=menuitem]', '关闭其他标签');
@@ -199,6 +200,8 @@ test('view modes, zoom limits, themes and screenshots of the frame', async (t) =
     assert.equal(background, 'rgb(31, 41, 55)');
     queueDialogAnswers(path);
     await chord(driver, Key.CONTROL, 'o');
+    // The reload brought back the last run's tab in the view it was left in.
+    await driver.findElement(By.css('button[title="分屏模式"]')).click();
     await waitFor(driver, () => exists(driver, '.split-preview h1'), 'no preview');
     await clickButton(driver, '编辑 ▼');
     await screenshot(driver, 'frame-dark');
