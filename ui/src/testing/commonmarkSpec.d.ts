@@ -1,4 +1,4 @@
-/** The examples of the CommonMark specification, as the `commonmark-spec` package reads them. */
+/** The examples of the CommonMark reference text, as the `commonmark-spec` package reads them. */
 declare module 'commonmark-spec' {
   export interface Example {
     markdown: string;
