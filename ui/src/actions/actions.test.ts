@@ -71,6 +71,24 @@ describe('tab actions', () => {
     return { ...s, names, active };
   }
 
+  it.each([
+    { count: 3, from: 0, action: 'nextTab' as const, to: '1.md' },
+    { count: 3, from: 2, action: 'nextTab' as const, to: '0.md' },
+    { count: 3, from: 1, action: 'previousTab' as const, to: '0.md' },
+    { count: 3, from: 0, action: 'previousTab' as const, to: '2.md' },
+    { count: 1, from: 0, action: 'nextTab' as const, to: '0.md' },
+  ])('$action from tab $from of $count activates $to', ({ count, from, action, to }) => {
+    const s = withTabs(Array<boolean>(count).fill(false), from);
+    s.manager.run(action);
+    expect(s.active()).toBe(to);
+  });
+
+  it('switches no tab when none is open', () => {
+    const s = withTabs([], 0);
+    s.manager.run('nextTab');
+    expect(s.active()).toBeNull();
+  });
+
   it('closes every other tab, keeping the active one', () => {
     const s = withTabs([true, false, true], 1);
     s.manager.run('closeOtherTabs');

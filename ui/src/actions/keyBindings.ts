@@ -13,8 +13,8 @@ const bind = (chord: string, action: ActionName, suppress = false): KeyBinding =
 /**
  * What the window's keys do, tried in this order; only the first match runs.
  * Chords listed twice in `SHORTCUTS` therefore reach only the first of their
- * actions here: Ctrl+Shift+X strikes through (not a task list), Ctrl+- lowers
- * a heading (not zoom out), Ctrl+0 makes a paragraph (not zoom reset).
+ * actions here: Ctrl+Shift+X strikes through (not a task list), Ctrl+0 makes a
+ * paragraph (not zoom reset).
  */
 export const KEY_BINDINGS: readonly KeyBinding[] = [
   bind(SHORTCUTS.NEW_FILE, 'newFile', true),
@@ -22,6 +22,10 @@ export const KEY_BINDINGS: readonly KeyBinding[] = [
   bind(SHORTCUTS.SAVE_FILE, 'saveFile'),
   bind(SHORTCUTS.SAVE_AS, 'saveAs'),
   bind(SHORTCUTS.REOPEN_CLOSED_TAB, 'reopenClosedTab', true),
+  bind(SHORTCUTS.NEXT_TAB, 'nextTab', true),
+  bind(SHORTCUTS.PREVIOUS_TAB, 'previousTab', true),
+  bind('Ctrl+PageDown', 'nextTab', true),
+  bind('Ctrl+PageUp', 'previousTab', true),
   bind(SHORTCUTS.UNDO, 'undo', true),
   bind(SHORTCUTS.REDO, 'redo', true),
   bind(SHORTCUTS.BOLD, 'bold'),
@@ -47,9 +51,11 @@ export const KEY_BINDINGS: readonly KeyBinding[] = [
   bind(SHORTCUTS.TOGGLE_SIDEBAR, 'toggleSidebar'),
   bind(SHORTCUTS.FOCUS_MODE, 'toggleFocusMode'),
   bind(SHORTCUTS.TYPEWRITER_MODE, 'toggleTypewriterMode'),
-  // Beyond the fixed list: "+" is typed with Shift on most layouts and without it on the keypad.
+  // "=" carries "+" on most layouts, where "+" is typed with Shift; the keypad's "+" needs none.
+  bind('Ctrl+=', 'zoomIn', true),
   bind(SHORTCUTS.ZOOM_IN, 'zoomIn', true),
   bind('Ctrl+Shift++', 'zoomIn', true),
+  bind(SHORTCUTS.ZOOM_OUT, 'zoomOut', true),
   // The usage guide prints chords of its own for some actions; they work as printed too.
   bind('Ctrl+T', 'insertTable'),
   bind('Ctrl+Shift+O', 'orderedList'),

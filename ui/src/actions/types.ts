@@ -23,6 +23,8 @@ export type ActionName =
   | 'closeOtherTabs'
   | 'closeUnmodifiedTabs'
   | 'reopenClosedTab'
+  | 'nextTab'
+  | 'previousTab'
   // history and clipboard
   | 'undo'
   | 'redo'

@@ -50,7 +50,7 @@ describe('tool bar menus', () => {
     click(buttonByText('段落 ▼'));
     expect(entries()).toEqual([
       '标题', '一级标题Ctrl+1', '二级标题Ctrl+2', '三级标题Ctrl+3', '四级标题Ctrl+4', '五级标题Ctrl+5', '六级标题Ctrl+6', '—',
-      '段落Ctrl+0', '提升标题级别Ctrl+=', '降低标题级别Ctrl+-', '—',
+      '段落Ctrl+0', '提升标题级别Ctrl+Alt+=', '降低标题级别Ctrl+Alt+-', '—',
       '表格›', '代码块Ctrl+Shift+K', '公式块Ctrl+Shift+M', '—',
       '引用Ctrl+Shift+Q', '—',
       '有序列表Ctrl+Shift+[', '无序列表Ctrl+Shift+]', '任务列表Ctrl+Shift+X', '切换任务状态', '列表缩进', '—',
