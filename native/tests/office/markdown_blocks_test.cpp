@@ -94,7 +94,7 @@ TEST(MarkdownBlocks, EachElementKindBecomesItsBlockWithItsDetails) {
       {"> quoted\n> > deeper\n", "quote(p[:quoted] quote(p[:deeper]))"},
       {"```python extra\ndef f():\n    return 1\n```\n", "fence<python>def f():\n    return 1\n"},
       {"    indented\n", "indent<>indented\n"},
-      {"$$\n\\frac{a}{b}\n$$\n", "math: \\frac{a}{b} "},
+      {"$$\n\\frac{a}{b}\n$$\n", "math:\\frac{a}{b}"},
       {"Euler $e^{i\\pi}$ here", "p[:Euler ][m:e^{i\\pi}][: here]"},
       {"![a *picture*](pic.png \"t\")\n", "image[img(pic.png):a picture]"},
       {"see ![x](y.png) inline", "p[:see ][img(y.png):x][: inline]"},

@@ -32,6 +32,7 @@ std::string decode_entity(std::string_view entity) {
 
 std::string attribute_text(const MD_ATTRIBUTE& attribute) {
   std::string text;
+  if (attribute.size == 0) return text;  // md4c gives no pieces then (an indented block's language)
   for (unsigned i = 0; attribute.substr_offsets[i] < attribute.size; ++i) {
     const auto begin = attribute.substr_offsets[i];
     const std::string_view piece(attribute.text + begin, attribute.substr_offsets[i + 1] - begin);
@@ -311,7 +312,9 @@ class TreeBuilder {
       paragraph.runs = {std::move(image)};
     } else if (run.kind == RunKind::math && math_display_) {
       paragraph.kind = BlockKind::math;
-      paragraph.text = std::move(run.text);
+      // The line breaks around a formula on lines of its own come as blanks.
+      const auto first = run.text.find_first_not_of(' ');
+      paragraph.text = first == std::string::npos ? "" : run.text.substr(first, run.text.find_last_not_of(' ') + 1 - first);
       paragraph.runs.clear();
     }
   }
