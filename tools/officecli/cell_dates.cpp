@@ -66,4 +66,30 @@ std::string date_text(double serial, bool from_1904) {
   return buffer;
 }
 
+std::optional<long> date_serial(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  long parts[3] = {0, 0, 0};
+  const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i)
+    for (std::size_t k = starts[i]; k < starts[i] + lengths[i]; ++k) {
+      if (text[k] < '0' || text[k] > '9') return std::nullopt;
+      parts[i] = parts[i] * 10 + (text[k] - '0');
+    }
+  const long year = parts[0], month = parts[1], day = parts[2];
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && day == 29 && !leap) return std::nullopt;
+  if (year < 1900 || year > 9999 || (year == 1900 && month < 3)) return std::nullopt;
+  // Days from the civil date (Howard Hinnant's algorithm), then from the
+  // spreadsheet's day 0 (1899-12-30 once past its 29 February 1900).
+  const long y = month <= 2 ? year - 1 : year;
+  const long era = y / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long since_1970 = era * 146097 + doe - 719468;
+  return since_1970 + 25569;
+}
+
 }  // namespace officecli

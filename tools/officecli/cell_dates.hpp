@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,10 @@ bool is_date_format(int format_id, std::string_view format_code);
 // A date serial number as "YYYY-MM-DD", "HH:MM:SS" or both; the text of the
 // number when it cannot be a date.
 std::string date_text(double serial, bool from_1904);
+
+// The serial number of a date written "YYYY-MM-DD" (from 1900-03-01 on, where
+// the two day counts agree); nothing for any other text or a day that does
+// not exist.
+std::optional<long> date_serial(std::string_view text);
 
 }  // namespace officecli

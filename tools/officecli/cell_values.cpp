@@ -70,6 +70,45 @@ bool is_plain_number(std::string_view text) {
   return error == std::errc() && std::isfinite(value);
 }
 
+std::optional<Percentage> parse_percentage(std::string_view text) {
+  if (!text.ends_with('%')) return std::nullopt;
+  text.remove_suffix(1);
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const auto point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto all_digits = [](std::string_view digits) {
+    return digits.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (whole.empty() || !all_digits(whole) || !all_digits(fraction) || (point != std::string_view::npos && fraction.empty()))
+    return std::nullopt;
+  // The digits with the point two places further left, then without the
+  // zeros that carry nothing.
+  std::string digits = std::string(whole) + std::string(fraction);
+  std::ptrdiff_t point_at = static_cast<std::ptrdiff_t>(whole.size()) - 2;
+  if (point_at <= 0) {
+    digits.insert(0, static_cast<std::size_t>(1 - point_at), '0');
+    point_at = 1;
+  }
+  std::string stored = digits.substr(0, static_cast<std::size_t>(point_at));
+  std::string after = digits.substr(static_cast<std::size_t>(point_at));
+  while (!after.empty() && after.back() == '0') after.pop_back();
+  const auto first = stored.find_first_not_of('0');
+  stored = first == std::string::npos ? "0" : stored.substr(first);
+  if (!after.empty()) stored += "." + after;
+  if (negative && stored != "0") stored.insert(0, "-");
+  if (!is_plain_number(stored)) return std::nullopt;
+  return Percentage{stored, static_cast<int>(fraction.size())};
+}
+
+std::string percentage_text(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f%%", decimals, value * 100);
+  return buffer;
+}
+
 std::string shown_number(std::string_view stored) {
   const int digits = significant_digits(stored);
   if (digits >= 0 && digits <= 15) return std::string(stored);

@@ -26,6 +26,18 @@ std::optional<CellPosition> parse_cell_reference(std::string_view reference);
 // a long account number) stays text.
 bool is_plain_number(std::string_view text);
 
+// A percentage as written in a table ("12.5%", "-3 %"): the number it stands
+// for ("0.125"), moved two places in its decimal text so that no binary
+// rounding creeps in, and the decimals it was written with.
+struct Percentage {
+  std::string stored;
+  int decimals = 0;
+};
+std::optional<Percentage> parse_percentage(std::string_view text);
+
+// A stored fraction shown as a percentage with `decimals` places ("12.5%").
+std::string percentage_text(double value, int decimals);
+
 // A stored number as a spreadsheet shows it: as written when it has at most
 // 15 significant digits, otherwise rounded to 15.
 std::string shown_number(std::string_view stored);

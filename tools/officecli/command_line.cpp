@@ -75,12 +75,17 @@ std::string usage_text() {
       for an argument):
       Word:       /body paragraph (text, bold, italic)
       Excel:      / sheet (name); /SHEET/ROW row (text: cells separated by tabs)
-      PowerPoint: / slide (layout=title|titleOnly, title, background)
+      PowerPoint: / slide (layout=title|titleOnly, title, background, titleSize)
                   /slide[N] shape (text, x, y, width, height, font, size, color,
-                            fill, align, valign, list, lineSpacing, margin)
-                  /slide[N] table (data, x, y, width, height)
+                            fill, align, valign, list, lineSpacing, margin,
+                            bold, italic, levels, numbers)
+                  /slide[N] table (data, x, y, width, height, align, size,
+                            rowHeights)
+                  /slide[N] picture (path, x, y, width, height, description)
   set FILE /theme [--prop K=V]...             theme colours dk1 dk2 lt1 lt2 accent1-6
-  import FILE /SHEET CSVFILE                  fill a sheet from a CSV file
+  import FILE /SHEET CSVFILE [--prop K=V]...  fill a sheet from a CSV file
+      (table=true: bold frozen header, typed percentages and dates, fitted
+      column widths; align=left,right,center,... per column)
   view FILE text --json [--sheet NAME]        the document's text as JSON
   get FILE / [--depth N] --json               the document's tree as JSON
 Texts: the two characters \n separate lines (paragraphs in shapes), \\ is one

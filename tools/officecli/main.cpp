@@ -98,12 +98,13 @@ nlohmann::ordered_json describe(const Package& package, Kind kind, const Request
     exit_flushed(0);
   }
   if (verb == "import") {
-    expect_operands(request, 3, "import FILE /SHEET CSVFILE");
-    expect_no_options(request, false, false);
+    expect_operands(request, 3, "import FILE /SHEET CSVFILE [--prop table=true] [--prop align=…]");
+    expect_no_options(request, true, false);
+    if (!request.type.empty()) throw ToolError("--type does not apply to 'import'");
     const std::string& file = request.operands[0];
     if (kind_of(file) != Kind::workbook) throw ToolError("import fills sheets of .xlsx workbooks only");
     Package package = Package::open(file);
-    import_csv(package, request.operands[1], request.operands[2]);
+    import_csv(package, request.operands[1], request.operands[2], request);
     package.save();
     exit_flushed(0);
   }

@@ -1,12 +1,14 @@
 #include "slides_writer.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "delimited_text.hpp"
 #include "measures.hpp"
 #include "opc.hpp"
 #include "package.hpp"
+#include "platform/file_io.hpp"
 #include "presentation.hpp"
 #include "text_values.hpp"
 #include "tool_error.hpp"
@@ -42,6 +44,7 @@ struct RunFormat {
   std::string scheme_colour;
   std::string font;
   bool bold = false;
+  bool italic = false;
 };
 
 Node run_properties(Node parent, const std::string& a, const char* name, const RunFormat& format) {
@@ -50,6 +53,7 @@ Node run_properties(Node parent, const std::string& a, const char* name, const R
   set(properties, "altLang", "en-US");
   if (format.size) set(properties, "sz", std::to_string(format.size));
   if (format.bold) set(properties, "b", "1");
+  if (format.italic) set(properties, "i", "1");
   if (!format.colour.empty()) solid_fill(properties, a, format.colour);
   if (!format.scheme_colour.empty()) set(add(add(properties, a + "solidFill"), a + "schemeClr"), "val", format.scheme_colour);
   if (!format.font.empty()) {
@@ -100,7 +104,7 @@ std::string layout_part(const Package& package, const Presentation& presentation
 
 void add_slide(Package& package, const Request& request) {
   if (request.type != "slide") throw ToolError("a presentation takes slides under /, not '" + request.type + "'");
-  const Properties props(request.props, {"layout", "title", "background"}, "a slide");
+  const Properties props(request.props, {"layout", "title", "background", "titleSize"}, "a slide");
   const std::string layout = props.value_or("layout", "titleOnly");
   if (layout != "title" && layout != "titleOnly")
     throw ToolError("property 'layout' needs title or titleOnly, not '" + layout + "'");
@@ -129,6 +133,7 @@ void add_slide(Package& package, const Request& request) {
   auto title_shape = child(child(common, "spTree"), "sp");
   set(child(child(child(title_shape, "nvSpPr"), "nvPr"), "ph"), "type", layout == "title" ? "ctrTitle" : "title");
   RunFormat title_format;
+  if (auto size = props.find("titleSize")) title_format.size = font_size_hundredths("titleSize", *size);
   // Light text on a dark background, whatever the theme's text colour.
   if (!background_colour.empty() && is_dark(background_colour)) title_format.scheme_colour = "bg1";
   append_runs(child(child(title_shape, "txBody"), "p"), "a:", title, title_format);
@@ -219,18 +224,55 @@ std::string anchor(const std::string& value) {
   throw ToolError("property 'valign' needs top, middle or bottom, not '" + value + "'");
 }
 
+// A comma-separated property with one value per paragraph; a single value
+// applies to every paragraph. Empty when the property is not given.
+std::vector<std::string> per_paragraph(const Properties& props, std::string_view key, std::size_t paragraphs) {
+  std::vector<std::string> values;
+  const std::string* given = props.find(key);
+  if (!given) return values;
+  for (std::size_t start = 0;;) {
+    const auto comma = given->find(',', start);
+    values.push_back(given->substr(start, comma == std::string::npos ? comma : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (values.size() == 1) values.assign(paragraphs, values.front());
+  if (values.size() != paragraphs)
+    throw ToolError("property '" + std::string(key) + "' needs one value or one per paragraph (" +
+                    std::to_string(paragraphs) + "), not " + std::to_string(values.size()));
+  return values;
+}
+
+int small_number(std::string_view key, const std::string& value, int largest) {
+  int number = -1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() || number < 0 || number > largest)
+    throw ToolError("property '" + std::string(key) + "' needs whole numbers from 0 to " + std::to_string(largest) +
+                    ", not '" + value + "'");
+  return number;
+}
+
+constexpr std::int64_t kListIndent = 285750;  // 0.79 cm a level
+
 void add_shape(Package& package, const std::string& address, const Request& request) {
   const Properties props(request.props,
                          {"text", "x", "y", "width", "height", "font", "size", "color", "fill", "align", "valign", "list",
-                          "lineSpacing", "margin"},
+                          "lineSpacing", "margin", "bold", "italic", "levels", "numbers"},
                          "a shape");
   RunFormat format;
   if (auto size = props.find("size")) format.size = font_size_hundredths("size", *size);
   if (auto colour = props.find("color")) format.colour = hex_colour("color", *colour);
+  if (auto bold = props.find("bold")) format.bold = boolean_value("bold", *bold);
+  if (auto italic = props.find("italic")) format.italic = boolean_value("italic", *italic);
   format.font = xml_safe_text(props.value_or("font", ""));
-  const std::string list = props.value_or("list", "none");
-  if (list != "none" && list != "dash" && list != "bullet" && list != "number")
-    throw ToolError("property 'list' needs none, dash, bullet or number, not '" + list + "'");
+  const auto texts = decode_shape_paragraphs(props.value_or("text", ""));
+  auto lists = per_paragraph(props, "list", texts.size());
+  if (lists.empty()) lists.assign(texts.size(), "none");
+  for (const auto& list : lists)
+    if (list != "none" && list != "dash" && list != "bullet" && list != "number")
+      throw ToolError("property 'list' needs none, dash, bullet or number, not '" + list + "'");
+  const auto levels = per_paragraph(props, "levels", texts.size());
+  const auto numbers = per_paragraph(props, "numbers", texts.size());
   std::vector<std::int64_t> margins;
   if (auto margin = props.find("margin")) {
     margins = length_list_emu("margin", *margin);
@@ -269,28 +311,39 @@ void add_shape(Package& package, const std::string& address, const Request& requ
     set(body, "bIns", std::to_string(margins[2]));
   }
   if (auto valign = props.find("valign")) set(body, "anchor", anchor(*valign));
+  // The box keeps the size it is given: the sender has measured its text.
+  add(body, a + "noAutofit");
   add(text_body, a + "lstStyle");
 
   const std::string align = props.find("align") ? alignment(*props.find("align")) : std::string();
   const int spacing = props.find("lineSpacing") ? percent_thousandths("lineSpacing", *props.find("lineSpacing")) : 0;
-  for (const auto& text : decode_shape_paragraphs(props.value_or("text", ""))) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& list = lists[i];
+    const int level = levels.empty() ? 0 : small_number("levels", levels[i], 8);
     auto paragraph = add(text_body, a + "p");
-    if (!align.empty() || spacing || list != "none") {
+    if (!align.empty() || spacing || list != "none" || level > 0) {
       auto paragraph_properties = add(paragraph, a + "pPr");
-      if (list != "none") {
-        set(paragraph_properties, "marL", "285750");
-        set(paragraph_properties, "indent", "-285750");
-      }
+      const std::int64_t indent = kListIndent * (level + (list != "none" ? 1 : 0));
+      if (indent) set(paragraph_properties, "marL", std::to_string(indent));
+      if (list != "none") set(paragraph_properties, "indent", std::to_string(-kListIndent));
+      if (level > 0) set(paragraph_properties, "lvl", std::to_string(level));
       if (!align.empty()) set(paragraph_properties, "algn", align);
       if (spacing) set(add(add(paragraph_properties, a + "lnSpc"), a + "spcPct"), "val", std::to_string(spacing));
       if (list == "number") {
-        set(add(paragraph_properties, a + "buAutoNum"), "type", "arabicPeriod");
+        auto number = add(paragraph_properties, a + "buAutoNum");
+        set(number, "type", "arabicPeriod");
+        // Each item carries its own number, so a nested list between two
+        // items or a list that starts at 3 is numbered as written.
+        if (!numbers.empty() && !numbers[i].empty())
+          set(number, "startAt", std::to_string(std::clamp(small_number("numbers", numbers[i], 999999), 1, 32767)));
       } else if (list != "none") {
         set(add(paragraph_properties, a + "buFont"), "typeface", "Arial");
         set(add(paragraph_properties, a + "buChar"), "char", list == "dash" ? "\xE2\x80\x93" : "\xE2\x80\xA2");
+      } else if (level > 0) {
+        add(paragraph_properties, a + "buNone");
       }
     }
-    append_runs(paragraph, a, xml_safe_text(text), format);
+    append_runs(paragraph, a, xml_safe_text(texts[i]), format);
   }
   slide.save(package);
 }
@@ -302,12 +355,29 @@ void cell_border(Node cell_properties, const std::string& a, const char* side) {
 }
 
 void add_table(Package& package, const std::string& address, const Request& request) {
-  const Properties props(request.props, {"data", "x", "y", "width", "height"}, "a table");
+  const Properties props(request.props, {"data", "x", "y", "width", "height", "align", "size", "rowHeights"},
+                         "a table");
   Rows rows = parse_delimited(props.value_or("data", ""), ',', ';');
   if (rows.empty()) throw ToolError("a table needs data: rows separated by ';', cells by ','");
   std::size_t columns = 0;
   for (const auto& row : rows) columns = std::max(columns, row.size());
   for (auto& row : rows) row.resize(columns);
+  // Column alignments, one per column or one for all.
+  std::vector<std::string> aligns;
+  if (auto given = props.find("align")) {
+    const Rows values = parse_delimited(*given, ',', ';');
+    for (const auto& value : values.front()) aligns.push_back(value.empty() ? "" : alignment(value));
+    if (aligns.size() == 1) aligns.assign(columns, aligns.front());
+    if (aligns.size() != columns)
+      throw ToolError("property 'align' needs one value or one per column (" + std::to_string(columns) + ")");
+  }
+  const int size = props.find("size") ? font_size_hundredths("size", *props.find("size")) : 1200;
+  std::vector<std::int64_t> row_heights;
+  if (auto given = props.find("rowHeights")) {
+    row_heights = length_list_emu("rowHeights", *given);
+    if (row_heights.size() != rows.size())
+      throw ToolError("property 'rowHeights' needs one length per row (" + std::to_string(rows.size()) + ")");
+  }
 
   SlidePart slide(package, address);
   const std::string &a = slide.a, &p = slide.p;
@@ -319,10 +389,16 @@ void add_table(Package& package, const std::string& address, const Request& requ
   set(drawing_properties, "name", "Table " + std::to_string(id - 1));
   set(add(add(names, p + "cNvGraphicFramePr"), a + "graphicFrameLocks"), "noGrp", "1");
   add(names, p + "nvPr");
-  slide.transform(frame, p, props, 8280000, static_cast<std::int64_t>(rows.size()) * 370840);
+  std::int64_t default_height = static_cast<std::int64_t>(rows.size()) * 370840;
+  if (!row_heights.empty()) {
+    default_height = 0;
+    for (auto height : row_heights) default_height += height;
+  }
+  slide.transform(frame, p, props, 8280000, default_height);
   const auto extent = child(child(frame, "xfrm"), "ext");
   const std::int64_t width = std::atoll(extent.attribute("cx").value());
   const std::int64_t height = std::atoll(extent.attribute("cy").value());
+  if (row_heights.empty()) row_heights.assign(rows.size(), height / static_cast<std::int64_t>(rows.size()));
 
   auto data = add(add(frame, a + "graphic"), a + "graphicData");
   set(data, "uri", "http://schemas.openxmlformats.org/drawingml/2006/table");
@@ -334,20 +410,77 @@ void add_table(Package& package, const std::string& address, const Request& requ
   for (std::size_t c = 0; c < columns; ++c) set(add(grid, a + "gridCol"), "w", std::to_string(width / static_cast<std::int64_t>(columns)));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     auto row = add(table, a + "tr");
-    set(row, "h", std::to_string(height / static_cast<std::int64_t>(rows.size())));
+    set(row, "h", std::to_string(row_heights[r]));
     const bool header = r == 0;
-    for (const auto& text : rows[r]) {
+    for (std::size_t c = 0; c < columns; ++c) {
       auto cell = add(row, a + "tc");
       auto cell_body = add(cell, a + "txBody");
       add(cell_body, a + "bodyPr");
       add(cell_body, a + "lstStyle");
-      RunFormat format{1200, header ? "FFFFFF" : "333333", "", "", header};
-      append_runs(add(cell_body, a + "p"), a, xml_safe_text(text), format);
+      RunFormat format{size, header ? "FFFFFF" : "333333", "", "", header};
+      auto paragraph = add(cell_body, a + "p");
+      if (!aligns.empty() && !aligns[c].empty()) set(add(paragraph, a + "pPr"), "algn", aligns[c]);
+      append_runs(paragraph, a, xml_safe_text(rows[r][c]), format);
       auto cell_properties = add(cell, a + "tcPr");
       for (const char* side : {"lnL", "lnR", "lnT", "lnB"}) cell_border(cell_properties, a, side);
       solid_fill(cell_properties, a, header ? "4472C4" : (r % 2 ? "FFFFFF" : "F2F2F2"));
     }
   }
+  slide.save(package);
+}
+
+// ------------------------------------------------------------------ pictures
+
+struct ImageKind {
+  const char* extension;
+  const char* content_type;
+};
+
+// What the file's first bytes say it is; pictures of other kinds are refused.
+ImageKind image_kind(const std::string& bytes, const std::string& path) {
+  if (bytes.rfind("\x89PNG\r\n\x1A\n", 0) == 0) return {"png", "image/png"};
+  if (bytes.rfind("\xFF\xD8\xFF", 0) == 0) return {"jpeg", "image/jpeg"};
+  if (bytes.rfind("GIF87a", 0) == 0 || bytes.rfind("GIF89a", 0) == 0) return {"gif", "image/gif"};
+  if (bytes.rfind("BM", 0) == 0) return {"bmp", "image/bmp"};
+  throw ToolError("'" + path + "' is not a PNG, JPEG, GIF or BMP picture");
+}
+
+void add_picture(Package& package, const std::string& address, const Request& request) {
+  const Properties props(request.props, {"path", "x", "y", "width", "height", "description"}, "a picture");
+  const std::string* path = props.find("path");
+  if (!path || path->empty()) throw ToolError("a picture needs path=FILE");
+  auto bytes = inkpress::platform::read_whole_file(*path);
+  if (!bytes) throw ToolError("Cannot read '" + *path + "': " + bytes.error());
+  const ImageKind kind = image_kind(*bytes, *path);
+
+  SlidePart slide(package, address);
+  std::string media;
+  for (int n = 1;; ++n) {
+    media = "ppt/media/image" + std::to_string(n) + "." + kind.extension;
+    if (!package.find(media)) break;
+  }
+  package.write(media, std::move(*bytes));
+  add_content_type(package, media, kind.content_type);
+  const std::string id = Relationships(package, slide.part).add(package, std::string(kRelationshipBase) + "image", media);
+
+  const std::string &a = slide.a, &p = slide.p;
+  const std::string r = ensure_namespace(slide.xml.document_element(), kRelationshipsNamespace, "r");
+  const int shape_id = slide.next_id();
+  auto picture = add(slide.tree, p + "pic");
+  auto names = add(picture, p + "nvPicPr");
+  auto drawing_properties = add(names, p + "cNvPr");
+  set(drawing_properties, "id", std::to_string(shape_id));
+  set(drawing_properties, "name", "Picture " + std::to_string(shape_id - 1));
+  if (auto description = props.find("description")) set(drawing_properties, "descr", xml_safe_text(*description));
+  set(add(add(names, p + "cNvPicPr"), a + "picLocks"), "noChangeAspect", "1");
+  add(names, p + "nvPr");
+  auto fill = add(picture, p + "blipFill");
+  set(add(fill, a + "blip"), (r + "embed").c_str(), id);
+  add(add(fill, a + "stretch"), a + "fillRect");
+  auto shape_properties = add(picture, p + "spPr");
+  slide.transform(shape_properties, a, props, 3600000, 2700000);
+  set(add(shape_properties, a + "prstGeom"), "prst", "rect");
+  child(shape_properties, "prstGeom").append_child((a + "avLst").c_str());
   slide.save(package);
 }
 
@@ -357,7 +490,8 @@ void add_to_slides(Package& package, const std::string& parent, const Request& r
   if (parent == "/") return add_slide(package, request);
   if (request.type == "shape") return add_shape(package, parent, request);
   if (request.type == "table") return add_table(package, parent, request);
-  throw ToolError("a slide takes elements of type shape or table, not '" + request.type + "'");
+  if (request.type == "picture") return add_picture(package, parent, request);
+  throw ToolError("a slide takes elements of type shape, table or picture, not '" + request.type + "'");
 }
 
 void set_in_slides(Package& package, const std::string& path, const Request& request) {

@@ -31,6 +31,19 @@ std::string string_item_text(const pugi::xml_node& item) {
   return text;
 }
 
+// The decimals a percentage format shows ("0%" 0, "0.00%" 2), or -1 when
+// the format is no plain percentage.
+int percent_decimals(int format_id, std::string_view code) {
+  if (format_id == 9) return 0;
+  if (format_id == 10) return 2;
+  if (format_id < 164 || !code.starts_with("0") || !code.ends_with("%")) return -1;
+  code.remove_suffix(1);
+  code.remove_prefix(1);
+  if (code.empty()) return 0;
+  if (!code.starts_with('.') || code.find_first_not_of('0', 1) != std::string_view::npos) return -1;
+  return static_cast<int>(code.size()) - 1;
+}
+
 class SheetReader {
  public:
   SheetReader(const Package& package, Workbook& workbook) : package_(package), budget_(package.path()) {
@@ -104,7 +117,9 @@ class SheetReader {
       if (local_name(xf) != "xf") continue;
       const int id = std::atoi(std::string(attribute(xf, "numFmtId")).c_str());
       const auto code = codes.find(id);
-      date_styles_.push_back(is_date_format(id, code == codes.end() ? std::string_view() : code->second));
+      const std::string_view format_code = code == codes.end() ? std::string_view() : code->second;
+      date_styles_.push_back(is_date_format(id, format_code));
+      percent_decimals_.push_back(percent_decimals(id, format_code));
     }
   }
 
@@ -124,6 +139,11 @@ class SheetReader {
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), serial);
       if (error == std::errc() && end == value.data() + value.size()) return date_text(serial, from_1904_);
     }
+    if (style < percent_decimals_.size() && percent_decimals_[style] >= 0) {
+      double number = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+      if (error == std::errc() && end == value.data() + value.size()) return percentage_text(number, percent_decimals_[style]);
+    }
     return shown_number(value);
   }
 
@@ -131,6 +151,7 @@ class SheetReader {
   TextBudget budget_;
   std::vector<std::string> shared_;
   std::vector<bool> date_styles_;
+  std::vector<int> percent_decimals_;  // -1 for formats that are no percentage
   bool from_1904_ = false;
 };
 
