@@ -1,7 +1,6 @@
 #include "commands/command_table.hpp"
 
 #include "commands/ai/ai_commands.hpp"
-#include "commands/files/encoded_files.hpp"
 #include "commands/files/file_commands.hpp"
 #include "commands/files/write_order.hpp"
 #include "commands/office/office_commands.hpp"
@@ -24,10 +23,6 @@ std::vector<Command> command_table() {
       command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),
       command("delete_file", InCall, files::delete_file, {"path"}),
       command("get_file_info", InCall, files::get_file_info, {"path"}),
-      command("read_file_in_encoding", InCall, files::read_file_in_encoding, {"path", "encoding"}),
-      files::in_write_order(command("write_file_in_encoding", InCall, files::write_file_in_encoding,
-                                    {"path", "content", "encoding", "expected"}),
-                            "path"),
       // A walk of a large folder takes a while: never on the calling thread.
       command("list_folder_files", Background, search::list_folder_files, {"directory", "extensions"}),
       // Exports to one file run one at a time, and after any write of it called
@@ -38,7 +33,6 @@ std::vector<Command> command_table() {
       command("office_import_word", Background, office::office_import_word, {"filePath", "includeImages"}),
       command("office_import_excel", Background, office::office_import_excel, {"filePath", "sheetName"}),
       command("office_import_ppt", Background, office::office_import_ppt, {"filePath"}),
-      command("office_slide_outline", Background, office::office_slide_outline, {"content", "outputPath"}),
       files::in_write_order(
           command("office_export_word", Background, office::office_export_word, {"content", "outputPath"}),
           "outputPath"),
