@@ -24,18 +24,16 @@ export default defineConfig({
     outDir: 'dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
-    // One bundle by design, holding every highlight.js language; a large file is expected.
+    // One bundle for the program, holding every highlight.js language; a large file is expected. What is
+    // imported only when needed (Mermaid, for documents with diagrams) stays in chunks of its own.
     chunkSizeWarningLimit: 4096,
-    rolldownOptions: {
-      output: { codeSplitting: false },
-    },
   },
   // The split preview's renderer runs in a module worker, built as a bundle of its own.
   worker: { format: 'es' },
   test: {
     environment: 'jsdom',
     // The style sheets exports carry are read as text (?raw), also in tests.
-    css: { include: [/katex\.min\.css/, /highlight\.js\/styles/] },
+    css: { include: [/katex\.min\.css/, /highlight\.js\/styles/, /styles\/(callouts|diagrams)\.css/] },
     include: ['src/**/*.test.{ts,tsx}'],
   },
 });

@@ -53,6 +53,7 @@ export function createLivePreview(container: HTMLElement, connect: PieceSourceFa
     },
     close(): void {
       source.close();
+      patcher.close();
       afterShown = [];
     },
   };

@@ -1,5 +1,6 @@
 import type { RenderPatch } from '../../services/markdown/blockRendering';
 import type { ScheduleFrame } from '../../services/frameCoalescer';
+import { createDiagramScheduler } from '../../services/diagrams/diagramPainter';
 import { sanitizeRenderedHtml } from '../../services/markdown/sanitize';
 import { addLanguageLabels } from '../languageLabels';
 
@@ -40,6 +41,7 @@ export function createPreviewPatcher(container: HTMLElement, { piecesPerGroup = 
   let holders: HTMLElement[] = [];
   /** How many pieces each holding element holds. */
   const counts = new Map<HTMLElement, number>();
+  const diagrams = createDiagramScheduler(container);
 
   /** The nodes a piece of HTML becomes in the container, sanitised as everything rendered is. */
   function nodesOf(html: string, documentPath: string): Node[] {
@@ -129,6 +131,8 @@ export function createPreviewPatcher(container: HTMLElement, { piecesPerGroup = 
       const inserted = patch.inserted.map((html) => nodesOf(html, documentPath));
       if (patch.replacesAll || pieces.length === 0) replaceAll(inserted);
       else replaceSome(patch.start, patch.removed, inserted);
+      if (patch.inserted.some((html) => html.includes('data-diagram'))) diagrams.schedule();
     },
+    close: diagrams.close,
   };
 }

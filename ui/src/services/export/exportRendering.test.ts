@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { parseMarkdown, renderInPieces } from '../markdown/markdownService';
 import { exportHtmlDocument, renderBodyForExport } from './exportRendering';
+import type { DrawDiagram } from '../diagrams/mermaidDrawing';
 import { buildHtmlDocument } from './htmlDocument';
 
 const SECTION = (i: number) => `## Section ${i}
@@ -118,5 +119,23 @@ describe('exported document', () => {
     const html = await exportHtmlDocument('# Title', { pause: immediately, readFont: fakeFont });
     expect(html).toContain('class="header-anchor"');
     expect(html).toContain('@media print { .header-anchor { display: none; } }');
+  });
+
+  it('draws callouts in their colours, and diagrams in place of their source or with their error', async () => {
+    const markdown = '> [!WARNING]\n> Mind the step.\n\n```mermaid\ngraph TD\n  A --> B\n```\n\n```mermaid\nnot a diagram\n```';
+    const drawDiagram: DrawDiagram = async (source, theme) =>
+      source.startsWith('graph') ? { svg: `<svg class="${theme}"><text>drawn</text></svg>` } : { error: 'No diagram type detected' };
+    const html = await exportHtmlDocument(markdown, { pause: immediately, readFont: fakeFont, drawDiagram });
+    const page = new DOMParser().parseFromString(html, 'text/html');
+    expect(page.querySelector('blockquote.markdown-alert-warning .markdown-alert-title')?.textContent).toBe('Warning');
+    const [drawn, failed] = page.querySelectorAll('pre.diagram');
+    expect(drawn.classList.contains('drawn')).toBe(true);
+    // Printed on paper: the light colours, whatever the program's theme.
+    expect(drawn.querySelector('.diagram-drawing svg.default text')?.textContent).toBe('drawn');
+    expect(failed.classList.contains('drawn')).toBe(false);
+    expect(failed.querySelector('.diagram-error')?.textContent).toBe('No diagram type detected');
+    const styles = [...page.querySelectorAll('style')].map((style) => style.textContent).join('\n');
+    expect(styles).toContain('.markdown-alert-warning');
+    expect(styles).toMatch(/pre\.diagram\.drawn[^{]*> code\s*\{\s*display: none/);
   });
 });

@@ -1,3 +1,5 @@
+import { paintDiagrams } from '../diagrams/diagramPainter';
+import type { DrawDiagram } from '../diagrams/mermaidDrawing';
 import { renderInPieces } from '../markdown/markdownService';
 import { DOCUMENT_ID_PREFIX, sanitizeRenderedHtml } from '../markdown/sanitize';
 import { ASSET_URL_PREFIX } from '../native/assetUrl';
@@ -22,6 +24,10 @@ export interface ExportRenderOptions {
   readFont?: FontReader;
   /** For a document to be printed: the paper it is printed on. */
   pageSize?: PageSize;
+  /** With `pageSize`: millimetres of margin on every side. */
+  pageMargin?: number;
+  /** Draws the document's diagrams (Mermaid's drawing when not given). */
+  drawDiagram?: DrawDiagram;
 }
 
 /**
@@ -64,13 +70,22 @@ export async function renderBodyForExport(markdown: string, options: ExportRende
       working = performance.now();
     }
   }
-  return parts.join('');
+  return withDiagramsDrawn(parts.join(''), options.drawDiagram);
+}
+
+/** The body with its diagrams drawn, in the light colours of a page on paper; one that fails shows its error. */
+async function withDiagramsDrawn(body: string, draw?: DrawDiagram): Promise<string> {
+  if (!body.includes('data-diagram')) return body;
+  const holder = document.createElement('div');
+  holder.innerHTML = body;
+  await paintDiagrams(holder, { draw, theme: 'default' });
+  return holder.innerHTML;
 }
 
 /** The standalone HTML document of a Markdown text, as exported to HTML and printed to PDF. */
 export async function exportHtmlDocument(markdown: string, options: ExportRenderOptions = {}): Promise<string> {
   const body = await renderBodyForExport(markdown, options);
   const styles = [await stylesNeededBy(body, options.readFont ?? readFontAsDataUrl)];
-  if (options.pageSize) styles.push(pageRule(options.pageSize));
+  if (options.pageSize) styles.push(pageRule(options.pageSize, options.pageMargin));
   return buildHtmlDocument(body, styles.filter(Boolean).join('\n'));
 }

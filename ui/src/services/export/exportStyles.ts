@@ -1,5 +1,7 @@
 import katexStyleSheet from 'katex/dist/katex.min.css?raw';
 import codeColours from 'highlight.js/styles/github.css?raw';
+import calloutStyle from '../../styles/callouts.css?raw';
+import diagramStyle from '../../styles/diagrams.css?raw';
 import { bytesToBase64 } from '../native/base64';
 
 /** Where the interface's own copy of each KaTeX font is served, by file name. */
@@ -55,7 +57,8 @@ h4:hover .header-anchor, h5:hover .header-anchor, h6:hover .header-anchor { opac
  * The styles a rendered body needs besides the fixed block of the export:
  * formulas their style sheet and fonts (without them each formula shows
  * twice, once as drawn and once as MathML text), code blocks their colours,
- * headings their quiet "#" marks.
+ * headings their quiet "#" marks, callouts their colours, diagrams their
+ * drawings in place of their source.
  */
 export async function stylesNeededBy(body: string, readFont: FontReader = readFontAsDataUrl): Promise<string> {
   const styles: string[] = [];
@@ -71,5 +74,7 @@ export async function stylesNeededBy(body: string, readFont: FontReader = readFo
   }
   if (body.includes('class="hljs')) styles.push(codeColours);
   if (body.includes('class="header-anchor"')) styles.push(HEADING_MARKS);
+  if (body.includes('markdown-alert')) styles.push(calloutStyle);
+  if (body.includes('data-diagram')) styles.push(diagramStyle);
   return styles.join('\n');
 }

@@ -1,5 +1,6 @@
 import hljs from 'highlight.js';
 import { isAlignedTable, renderAlignedTable } from './alignedTable';
+import { diagramBlock, isDiagramLanguage } from './diagramBlocks';
 import { escapeHtml } from './escapeHtml';
 import { MEMO_MINIMUM_ENTRIES, memoizeText } from './memo';
 
@@ -9,6 +10,7 @@ function codeInPre(innerHtml: string): string {
 
 function renderCodeBlock(code: string, language: string): string {
   if (!language && isAlignedTable(code)) return renderAlignedTable(code);
+  if (isDiagramLanguage(language)) return diagramBlock(code, language);
   if (language && hljs.getLanguage(language)) {
     try {
       return codeInPre(hljs.highlight(code, { language, ignoreIllegals: true }).value);

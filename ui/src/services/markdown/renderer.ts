@@ -2,6 +2,7 @@ import MarkdownIt, { type MarkdownIt as Renderer } from 'markdown-it';
 import footnote from 'markdown-it-footnote';
 import katexSyntax from 'markdown-it-katex';
 import taskLists from 'markdown-it-task-lists';
+import { calloutMarks, callouts } from './callouts';
 import { highlightCodeBlock } from './codeBlock';
 import { footnoteTailInLinearTime } from './footnoteTail';
 import { formulaRenderers } from './formulas';
@@ -31,6 +32,7 @@ export function createMarkdownRenderer(): Renderer {
   md.use(katexSyntax, { throwOnError: false, errorColor: '#cc0000' });
   formulaRenderers(md);
   localImagesThroughAssetUrls(md);
+  callouts(md);
   return md;
 }
 
@@ -38,5 +40,6 @@ export function createMarkdownRenderer(): Renderer {
 export function createRichRenderer(): Renderer {
   const md = createMarkdownRenderer();
   richMarks(md);
+  calloutMarks(md);
   return md;
 }

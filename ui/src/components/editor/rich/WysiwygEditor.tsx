@@ -6,7 +6,8 @@ import { useAppServices } from '../../AppServicesContext';
 import { DOCUMENT_PATH_ATTRIBUTE } from '../../renderedLinks';
 import { JUMP_SELECTION_MS } from '../lineJump';
 import { zoomStyle } from '../zoomStyle';
-import { BlockDocument, blockGroups } from './blockDocument';
+import { createDiagramScheduler } from '../../../services/diagrams/diagramPainter';
+import { BLOCKS_PER_GROUP, BlockDocument, blockGroups } from './blockDocument';
 import { layOutAround } from './groupLayout';
 import { clearJumpMarks, jumpRichToLine, selectShownLine } from './richLineJump';
 import { createRichKeys } from './richKeys';
@@ -58,7 +59,9 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
 
   useLayoutEffect(() => {
     const root = rootRef.current!;
-    const blocks = new BlockDocument(root, (renderer ??= createRichRenderer()));
+    // A drawing changes the height of its group, also of one the web view skips.
+    const diagrams = createDiagramScheduler(root, { drawn: (block) => blocks.measureGroupOf(block) });
+    const blocks = new BlockDocument(root, (renderer ??= createRichRenderer()), BLOCKS_PER_GROUP, diagrams);
     blocksRef.current = blocks;
     const documentPath = () => documentOf(id)?.path ?? '';
     const hasFocus = () => root.contains(root.ownerDocument.activeElement);
@@ -172,6 +175,7 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
 
     return () => {
       clearTimeout(selectionTimer);
+      diagrams.close();
       resized?.disconnect();
       root.removeEventListener('load', onLoad, true);
       commands.typing.flush();

@@ -3,6 +3,7 @@ import { createRichRenderer } from '../../../services/markdown/renderer';
 import { splitIntoBlocks } from '../../../services/markdown/sourceBlocks';
 import { RICH_CORPUS } from '../../../testing/richCorpus';
 import { replaceRichRange } from '../../../services/ai/replyPlacement';
+import { paintDiagrams } from '../../../services/diagrams/diagramPainter';
 import { BLOCKS_PER_GROUP, BlockDocument } from './blockDocument';
 
 const md = createRichRenderer();
@@ -246,5 +247,32 @@ describe('a reply of blocks put in place of a selection', () => {
     selection.addRange(range);
     replaceRichRange(range, '<ul>\n<li>point one</li>\n<li>point two</li>\n</ul>\n', selection);
     expect(document.markdown()).toBe('One\n\n- point one\n- point two\n\nthree.\n\n-   kept\n');
+  });
+});
+
+describe('a diagram', () => {
+  const text = 'Before.\n\n```mermaid\ngraph TD\n  A --> B\n```\n\nAfter.\n';
+  const drawn = async () => ({ svg: '<svg><text>A</text></svg>' });
+
+  it('drawn into the view is no edit, and its drawing never reaches the Markdown', async () => {
+    const document = shown(text);
+    await paintDiagrams(document.root, { draw: drawn, theme: 'default' });
+    expect(document.root.querySelector('pre .diagram-drawing svg')).not.toBeNull();
+    expect(document.isUnchanged()).toBe(true);
+    expect(document.markdown()).toBe(text);
+  });
+
+  it('edited as source comes back as its fence with the edit, and is drawn again', async () => {
+    const scheduled: string[] = [];
+    const document = new BlockDocument(window.document.createElement('div'), md, BLOCKS_PER_GROUP, {
+      schedule: () => scheduled.push('diagrams'),
+    });
+    document.show(text);
+    await paintDiagrams(document.root, { draw: drawn, theme: 'default' });
+    document.markdown();
+    scheduled.length = 0;
+    (document.root.querySelector('pre code')!.firstChild as Text).appendData('  B --> C\n');
+    expect(document.markdown()).toBe(text.replace('A --> B\n', 'A --> B\n  B --> C\n'));
+    expect(scheduled).toEqual(['diagrams']);
   });
 });

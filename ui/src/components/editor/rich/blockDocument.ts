@@ -1,11 +1,13 @@
 import type { MarkdownIt } from 'markdown-it';
+import { isInDrawing } from '../../../services/diagrams/diagramPainter';
+import { DIAGRAM_SELECTOR } from '../../../services/markdown/diagramBlocks';
 import { nodesToMarkdown } from '../../../services/markdown/htmlToMarkdown';
 import { sourceKeeper } from '../../../services/markdown/keptSource';
 import { sanitizeRenderedHtml } from '../../../services/markdown/sanitize';
 import { splitIntoBlocks, type SourceBlock } from '../../../services/markdown/sourceBlocks';
 import { measureGroup, sizeGroups } from './groupLayout';
 
-const WHOLE_MARKS = 'sup.footnote-ref, span[data-latex]';
+const WHOLE_MARKS = 'sup.footnote-ref, span[data-latex], span.markdown-alert-title';
 
 /** Index of the group of nodes typed or pasted before the first block of the document. */
 const BEFORE_FIRST = -1;
@@ -68,6 +70,8 @@ export class BlockDocument {
     readonly root: HTMLElement,
     private readonly md: MarkdownIt,
     private readonly blocksPerGroup = BLOCKS_PER_GROUP,
+    /** Draws the diagrams shown, once changes pause. */
+    private readonly diagrams: { schedule(): void } | null = null,
   ) {
     this.observer = new MutationObserver((records) => this.follow(records));
   }
@@ -98,6 +102,7 @@ export class BlockDocument {
     this.root.replaceChildren(fragment);
     this.measureGroups();
     this.observer.observe(this.root, { childList: true, subtree: true, characterData: true });
+    this.diagrams?.schedule();
   }
 
   /** Measures the groups again, for a new width or font: those off the screen keep the height they were measured at. */
@@ -269,6 +274,11 @@ export class BlockDocument {
     };
     for (const record of records) {
       const target = record.target;
+      // A diagram's drawing is put in by the page, never by an edit.
+      const drawn = [...record.addedNodes, ...record.removedNodes];
+      if (isInDrawing(target) || (drawn.length > 0 && drawn.every(isInDrawing))) continue;
+      const element = target instanceof Element ? target : target.parentElement;
+      if (element?.closest(DIAGRAM_SELECTOR)) this.diagrams?.schedule();
       if (target === this.root || (target instanceof HTMLElement && target.classList.contains(BLOCK_GROUP_CLASS))) {
         record.removedNodes.forEach((node) => {
           removed(node);
