@@ -1,6 +1,7 @@
 #include "commands/command_table.hpp"
 
 #include "commands/ai/ai_commands.hpp"
+#include "commands/files/encoded_files.hpp"
 #include "commands/files/file_commands.hpp"
 #include "commands/files/write_order.hpp"
 #include "commands/office/office_commands.hpp"
@@ -23,6 +24,10 @@ std::vector<Command> command_table() {
       command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),
       command("delete_file", InCall, files::delete_file, {"path"}),
       command("get_file_info", InCall, files::get_file_info, {"path"}),
+      command("read_file_in_encoding", InCall, files::read_file_in_encoding, {"path", "encoding"}),
+      files::in_write_order(command("write_file_in_encoding", InCall, files::write_file_in_encoding,
+                                    {"path", "content", "encoding", "expected"}),
+                            "path"),
       // A walk of a large folder takes a while: never on the calling thread.
       command("list_folder_files", Background, search::list_folder_files, {"directory", "extensions"}),
       // Exports to one file run one at a time, and after any write of it called

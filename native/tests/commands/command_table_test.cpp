@@ -36,6 +36,8 @@ TEST(CommandTable, EachCommandHasItsKeysAndRunsWhereItShould) {
       {"rename_file", {"oldPath", "newPath"}, InCall},
       {"delete_file", {"path"}, InCall},
       {"get_file_info", {"path"}, InCall},
+      {"read_file_in_encoding", {"path", "encoding"}, InCall},
+      {"write_file_in_encoding", {"path", "content", "encoding", "expected"}, InCall},
       {"list_folder_files", {"directory", "extensions"}, Background},
       {"office_health_check", {}, Background},
       {"office_import_word", {"filePath", "includeImages"}, Background},

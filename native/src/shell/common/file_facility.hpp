@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/files/file_state_json.hpp"
 #include "lib/json.hpp"
 #include "lib/result.hpp"
 #include "platform/file_state.hpp"
@@ -19,12 +20,9 @@ struct FolderEntry {
 
 void to_json(Json& out, const FolderEntry& entry);
 
-// A file's state as the page keeps it, for a later write to check against:
-//   {"exists": true, "identity": "<device>:<inode>", "size": <bytes>,
-//    "modified": "<seconds>.<nanoseconds>", "hash": "<16 hex digits>"}
-// or {"exists": false} for no file. The page compares them whole.
-Json state_json(const std::optional<platform::FileState>& state);
-Result<platform::ExpectedFile> expected_file_from_json(const Json& value);
+// A file's state as the page keeps it, for a later write to check against.
+using files::expected_file_from_json;
+using files::state_json;
 
 // The whole file, Base64-encoded.
 Result<std::string> read_file_bytes(const std::string& path);

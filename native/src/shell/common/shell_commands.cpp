@@ -38,11 +38,6 @@ Result<E> read_variant(const Json& value, const std::array<E, N>& variants) {
 }
 
 template <>
-struct Decoder<platform::ExpectedFile> {
-  static Result<platform::ExpectedFile> read(const Json& value) { return shell::expected_file_from_json(value); }
-};
-
-template <>
 struct Decoder<shell::MessageKind> {
   static Result<shell::MessageKind> read(const Json& value) { return read_variant(value, shell::kMessageKinds); }
 };
