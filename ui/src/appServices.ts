@@ -23,6 +23,7 @@ import { useEditorStore } from './stores/editorStore';
 import { useFileStore } from './stores/fileStore';
 import { useFrameStore } from './stores/frameStore';
 import { createSearchStore, type SearchStoreApi } from './stores/searchStore';
+import { useSettingsStore } from './stores/settingsStore';
 import { useToastStore } from './stores/toastStore';
 
 /** What the interface needs of the desktop program. */
@@ -85,6 +86,7 @@ export function createAppServices(shell: Shell): AppServices {
       const surface = commands.surface();
       if (surface?.kind === 'rich' && surface.documentId === id) surface.showDocument(text);
     },
+    openView: () => useSettingsStore.getState().editor.openView,
   });
   const commands = createEditorCommands({ editor: useEditorStore, files: shell.files });
   const search = createSearchStore({

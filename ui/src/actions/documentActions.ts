@@ -3,6 +3,7 @@ import type { Action } from './types';
 export const documentActions: Action[] = [
   { name: 'newFile', perform: ({ documents }) => documents.newFile() },
   { name: 'openFile', perform: ({ documents }) => documents.openFile() },
+  { name: 'quickOpen', perform: ({ frame }) => frame.getState().showDialog('quickOpen') },
   // Text typed just before saving is part of what is saved, not left waiting for its pause.
   {
     name: 'saveFile',

@@ -19,6 +19,7 @@ const bind = (chord: string, action: ActionName, suppress = false): KeyBinding =
 export const KEY_BINDINGS: readonly KeyBinding[] = [
   bind(SHORTCUTS.NEW_FILE, 'newFile', true),
   bind(SHORTCUTS.OPEN_FILE, 'openFile', true),
+  bind(SHORTCUTS.QUICK_OPEN, 'quickOpen', true),
   bind(SHORTCUTS.SAVE_FILE, 'saveFile'),
   bind(SHORTCUTS.SAVE_AS, 'saveAs'),
   bind(SHORTCUTS.REOPEN_CLOSED_TAB, 'reopenClosedTab', true),
@@ -68,4 +69,5 @@ export const KEY_BINDINGS: readonly KeyBinding[] = [
   bind(SHORTCUTS.REPLACE, 'replace', true),
   bind(SHORTCUTS.EXPORT_PDF, 'exportPdf', true),
   bind(SHORTCUTS.EXPORT_HTML, 'exportHtml', true),
+  bind(SHORTCUTS.PREFERENCES, 'showPreferences', true),
 ];

@@ -2,6 +2,7 @@
 export const SHORTCUTS = {
   NEW_FILE: 'Ctrl+N',
   OPEN_FILE: 'Ctrl+O',
+  QUICK_OPEN: 'Ctrl+P',
   SAVE_FILE: 'Ctrl+S',
   SAVE_AS: 'Ctrl+Shift+S',
   REOPEN_CLOSED_TAB: 'Ctrl+Shift+T',
@@ -44,6 +45,7 @@ export const SHORTCUTS = {
   ZOOM_RESET: 'Ctrl+0',
   EXPORT_PDF: 'Ctrl+Shift+P',
   EXPORT_HTML: 'Ctrl+Shift+H',
+  PREFERENCES: 'Ctrl+,',
 } as const;
 
 export type ShortcutKey = keyof typeof SHORTCUTS;

@@ -81,6 +81,8 @@ export type ActionName =
   | 'exportPdf'
   | 'exportHtml'
   | 'showHelp'
+  | 'showPreferences'
+  | 'quickOpen'
   | 'showAbout';
 
 /** What actions work on. */

@@ -1,5 +1,5 @@
 import type { StoreApi } from 'zustand';
-import type { EditorStore, OpenDocument } from '../stores/editorStore';
+import type { EditorStore, OpenDocument, ViewMode } from '../stores/editorStore';
 import type { FileStore } from '../stores/fileStore';
 import type { ToastStore } from '../stores/toastStore';
 import { judgeDiskChange, type DiskLook } from './diskChanges';
@@ -19,6 +19,8 @@ export interface DocumentServiceDependencies {
   toasts: StoreApi<ToastStore>;
   /** Shows a document's text taken from disk in the editor that shows it, where the editor does not follow by itself. */
   showReloaded?: (id: string, text: string) => void;
+  /** The view a document opened or created is shown in; "last" (or nothing given) keeps the window's view. */
+  openView?: () => ViewMode | 'last';
 }
 
 export interface SaveOptions {
@@ -49,7 +51,14 @@ const SAVE_AS = { done: '已另存为', failed: '另存为失败', log: 'Failed 
 /** A failed save stays on screen long enough to take its way out. */
 const FAILURE_TOAST_MS = 10000;
 
-export function createDocumentService({ files, editor, fileStore, toasts, showReloaded }: DocumentServiceDependencies) {
+export function createDocumentService({
+  files,
+  editor,
+  fileStore,
+  toasts,
+  showReloaded,
+  openView,
+}: DocumentServiceDependencies) {
   const findDocument = (id: string | null): OpenDocument | undefined =>
     editor.getState().files.find((file) => file.id === id);
   const getCurrentFile = (): OpenDocument | undefined => findDocument(editor.getState().activeFileId);
@@ -80,9 +89,15 @@ export function createDocumentService({ files, editor, fileStore, toasts, showRe
 
   const openDocumentWithPath = (path: string) => editor.getState().files.find((file) => file.path === path);
 
+  function showInOpeningView(document: OpenDocument): void {
+    editor.getState().addFile(document);
+    const view = openView?.() ?? 'last';
+    if (view !== 'last') editor.getState().setViewMode(view);
+  }
+
   function newFile(name?: string): OpenDocument {
     const document = fileStore.getState().createNewFile(name);
-    editor.getState().addFile(document);
+    showInOpeningView(document);
     return document;
   }
 
@@ -97,7 +112,7 @@ export function createDocumentService({ files, editor, fileStore, toasts, showRe
 
   /** Adds a document just read; one whose bytes were not all UTF-8 comes with a warning, as it is never auto-saved. */
   function addRead(document: OpenDocument): void {
-    editor.getState().addFile(document);
+    showInOpeningView(document);
     if (document.fileFormat?.notUtf8) toasts.getState().addToast(notUtf8OpenWarning(document.name), 'warning');
   }
 

@@ -34,6 +34,8 @@ export const nativeShellFiles: ShellFiles = {
 
 export const nativeShellFolders: ShellFolders = {
   readDir,
+  listFiles: async (directory, extensions) =>
+    (await invoke<{ files: string[] }>('list_folder_files', { directory, extensions })).files,
   showFolderDialog: openFolderDialog,
 };
 

@@ -9,9 +9,11 @@ export interface FolderDialogOptions {
   defaultPath?: string;
 }
 
-/** The shell facilities behind the file explorer: reading a folder and choosing one. */
+/** The shell facilities behind the file explorer and quick open: reading a folder, walking one, choosing one. */
 export interface ShellFolders {
   readDir(path: string): Promise<FolderEntry[]>;
+  /** The paths below `folder` ("notes/a.md") of every file under it whose name ends in "." and one of `extensions`. */
+  listFiles(folder: string, extensions: readonly string[]): Promise<string[]>;
   /** Null when the user chose nothing. */
   showFolderDialog(options: FolderDialogOptions): Promise<string | null>;
 }

@@ -3,8 +3,8 @@ import { create } from 'zustand';
 /** The tool bar's and the tab bar's drop-down menus; at most one is open. */
 export type MenuName = 'paragraph' | 'edit' | 'export' | 'help' | 'tabs';
 
-/** The export and import dialogs; at most one is open. */
-export type DialogName = 'export' | 'word' | 'excel' | 'ppt' | 'import';
+/** The export, import and preferences dialogs and the quick-open box; at most one is open. */
+export type DialogName = 'export' | 'word' | 'excel' | 'ppt' | 'import' | 'preferences' | 'quickOpen';
 export type ExportFormat = 'pdf' | 'html' | 'txt';
 
 /** The find panel, without or with its replace row. */

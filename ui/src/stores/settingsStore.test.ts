@@ -58,6 +58,20 @@ describe('SettingsStore stored form', () => {
       },
       expected: { ...DEFAULT_SETTINGS, editor: { ...DEFAULT_SETTINGS.editor, lineHeight: 2 } },
     },
+    {
+      name: 'an opening view and a paper size, taken only when the program knows them',
+      stored: { editor: { openView: 'split' }, export: { pdfPageSize: 'Letter', pdfMargin: 25 } },
+      expected: {
+        ...DEFAULT_SETTINGS,
+        editor: { ...DEFAULT_SETTINGS.editor, openView: 'split' },
+        export: { ...DEFAULT_SETTINGS.export, pdfPageSize: 'Letter', pdfMargin: 25 },
+      },
+    },
+    {
+      name: 'an opening view and a paper size the program does not know',
+      stored: { editor: { openView: 'outline' }, export: { pdfPageSize: 'A3' } },
+      expected: DEFAULT_SETTINGS,
+    },
   ])('merges $name over the defaults key by key', ({ stored, expected }) => {
     storedSettings(stored);
     const { editor, theme, export: exportSettings, language } = createSettingsStore().getState();

@@ -1,10 +1,15 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import { applyThemeMode, followSystemColorScheme, type ThemeMode } from '../services/theme';
+import { PRINT_MARGIN_MM, type PageSize } from '../services/export/pageSetup';
+import type { ViewMode } from './editorStore';
 import { STORAGE_KEYS } from './storageKeys';
 import { isRecord, layFitting, oneOf } from './storedShape';
 
 export type { ThemeMode };
+
+/** The view a document opened or created is shown in; "last" keeps the view the window has. */
+export type OpenView = 'last' | ViewMode;
 
 export interface EditorSettings {
   fontSize: number;
@@ -16,6 +21,7 @@ export interface EditorSettings {
   autoSaveInterval: number;
   spellCheck: boolean;
   showLineNumbers: boolean;
+  openView: OpenView;
 }
 
 export interface ThemeSettings {
@@ -24,7 +30,8 @@ export interface ThemeSettings {
 }
 
 export interface ExportSettings {
-  pdfPageSize: string;
+  pdfPageSize: PageSize;
+  /** Millimetres on every side of a printed page. */
   pdfMargin: number;
   imageQuality: number;
 }
@@ -47,6 +54,7 @@ export interface SettingsActions {
   setAutoSaveInterval: (seconds: number) => void;
   setSpellCheck: (spellCheck: boolean) => void;
   setShowLineNumbers: (showLineNumbers: boolean) => void;
+  setOpenView: (openView: OpenView) => void;
   setCodeTheme: (codeTheme: string) => void;
   setLanguage: (language: string) => void;
   setExportSettings: (fields: Partial<ExportSettings>) => void;
@@ -65,9 +73,10 @@ export const DEFAULT_SETTINGS: SettingsState = {
     autoSaveInterval: 30,
     spellCheck: false,
     showLineNumbers: true,
+    openView: 'last',
   },
   theme: { mode: 'auto', codeTheme: 'github' },
-  export: { pdfPageSize: 'A4', pdfMargin: 20, imageQuality: 90 },
+  export: { pdfPageSize: 'A4', pdfMargin: PRINT_MARGIN_MM, imageQuality: 90 },
   language: 'zh-CN',
 };
 
@@ -80,9 +89,9 @@ export function mergeStoredSettings<S extends SettingsState>(stored: unknown, cu
   if (!isRecord(stored)) return current;
   return {
     ...current,
-    editor: layFitting(stored.editor, current.editor),
+    editor: layFitting(stored.editor, current.editor, { openView: oneOf('last', 'wysiwyg', 'source', 'split') }),
     theme: layFitting(stored.theme, current.theme, { mode: oneOf('auto', 'light', 'dark') }),
-    export: layFitting(stored.export, current.export),
+    export: layFitting(stored.export, current.export, { pdfPageSize: oneOf('A4', 'Letter') }),
     language: layFitting(stored, { language: current.language }).language,
   };
 }
@@ -117,6 +126,7 @@ export function createSettingsStore() {
           setAutoSaveInterval: (autoSaveInterval) => setEditor({ autoSaveInterval }),
           setSpellCheck: (spellCheck) => setEditor({ spellCheck }),
           setShowLineNumbers: (showLineNumbers) => setEditor({ showLineNumbers }),
+          setOpenView: (openView) => setEditor({ openView }),
           setCodeTheme: (codeTheme) => set((state) => ({ theme: { ...state.theme, codeTheme } })),
           setLanguage: (language) => set({ language }),
           setExportSettings: (fields) => set((state) => ({ export: { ...state.export, ...fields } })),

@@ -8,6 +8,7 @@ import type { FolderDialogOptions, FolderEntry, ShellFolders } from '../services
 export function createFakeFolders(initial: Record<string, FolderEntry[]> = {}) {
   const listing = new Map(Object.entries(initial));
   const reads: string[] = [];
+  const walks: string[] = [];
   const dialogs: FolderDialogOptions[] = [];
   const answers: (string | null | Error)[] = [];
 
@@ -17,6 +18,20 @@ export function createFakeFolders(initial: Record<string, FolderEntry[]> = {}) {
       const entries = listing.get(path);
       if (!entries) throw new Error(`Failed to read directory '${path}': No such file or directory`);
       return entries.map((entry) => ({ ...entry }));
+    },
+    async listFiles(folder, extensions) {
+      walks.push(folder);
+      if (!listing.has(folder)) throw new Error(`'${folder}' is not a directory`);
+      const wanted = (name: string) => extensions.some((extension) => name.toLowerCase().endsWith(`.${extension}`));
+      const below = (path: string, prefix: string): string[] =>
+        (listing.get(path) ?? []).flatMap((entry) =>
+          entry.isDirectory
+            ? below(`${path}/${entry.name}`, `${prefix}${entry.name}/`)
+            : wanted(entry.name)
+              ? [prefix + entry.name]
+              : [],
+        );
+      return below(folder, '');
     },
     async showFolderDialog(options) {
       dialogs.push(options);
@@ -31,6 +46,8 @@ export function createFakeFolders(initial: Record<string, FolderEntry[]> = {}) {
     folders,
     /** Every folder read, in order. */
     reads,
+    /** Every folder walked for its files, in order. */
+    walks,
     /** What the folder dialog was asked each time. */
     dialogs,
     /** Sets what a folder holds; a folder without entries set cannot be read. */

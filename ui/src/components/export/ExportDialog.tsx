@@ -1,8 +1,9 @@
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { exportDocument, exportSaveOptions, type ExportStage } from '../../services/export/exportDocument';
 import type { PageSize } from '../../services/export/pageSetup';
 import { useEditorStore } from '../../stores/editorStore';
 import { useFrameStore, type ExportFormat } from '../../stores/frameStore';
+import { useSettingsStore } from '../../stores/settingsStore';
 import { useAppServices } from '../AppServicesContext';
 import { Button } from '../Button';
 import { Modal } from '../Modal';
@@ -29,11 +30,16 @@ export function ExportDialog() {
   const format = useFrameStore((state) => state.exportFormat);
   const { setExportFormat, closeDialog } = useFrameStore.getState();
   const document = useEditorStore((state) => state.files.find((file) => file.id === state.activeFileId));
-  const [pageSize, setPageSize] = useState<PageSize>('A4');
+  const defaults = useSettingsStore((state) => state.export);
+  const [pageSize, setPageSize] = useState<PageSize>(defaults.pdfPageSize);
   const [outputPath, setOutputPath] = useState('');
   const [busy, setBusy] = useState(false);
   const [stage, setStage] = useState<ExportStage | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
+  // Each time the dialog opens it proposes the paper chosen in the preferences.
+  useEffect(() => {
+    if (isOpen) setPageSize(defaults.pdfPageSize);
+  }, [isOpen, defaults.pdfPageSize]);
 
   const browse = async () => {
     try {
@@ -49,7 +55,7 @@ export function ExportDialog() {
     setBusy(true);
     setFailure(null);
     try {
-      const written = await exportDocument({ format, document, outputPath, pageSize }, { files, onStage: setStage });
+      const written = await exportDocument({ format, document, outputPath, pageSize, pageMargin: defaults.pdfMargin }, { files, onStage: setStage });
       if (written) {
         toastExportDone(`成功导出为 ${FORMAT_NAMES[format]}: ${written}`, written);
         closeDialog();

@@ -16,6 +16,8 @@ import { OfficeDropZone } from '../export/OfficeDropZone';
 import { FindReplacePanel } from '../find/FindReplacePanel';
 import { AboutView } from '../help/AboutView';
 import { HelpView } from '../help/HelpView';
+import { PreferencesDialog } from '../preferences/PreferencesDialog';
+import { QuickOpen } from '../quickopen/QuickOpen';
 import { followRenderedLinks } from '../renderedLinks';
 import { SearchInFiles } from '../search/SearchInFiles';
 import { Sidebar } from '../sidebar/Sidebar';
@@ -92,6 +94,8 @@ export function AppFrame() {
       {searchVisible && !focusMode && <SearchInFiles />}
       {!focusMode && <StatusBar />}
       <ExportDialogs />
+      <PreferencesDialog />
+      <QuickOpen />
       {findPanel && hasDocument && <FindReplacePanel showReplace={findPanel === 'replace'} onClose={() => setFindPanel(null)} />}
       <ToastContainer />
       {helpVisible && <HelpView onClose={() => setHelpVisible(false)} />}

@@ -1,4 +1,5 @@
 import type { RefObject } from 'react';
+import { SHORTCUTS } from '../../actions/shortcuts';
 import { useRunAction } from '../AppServicesContext';
 import { PRODUCT_NAME } from '../product';
 import { DropdownMenu, MenuItem, MenuSeparator, NARROW_MENU_WIDTH } from './DropdownMenu';
@@ -13,6 +14,7 @@ export function HelpMenu({ anchorRef, onClose }: HelpMenuProps) {
   return (
     <DropdownMenu anchorRef={anchorRef} onClose={onClose} label="帮助" width={NARROW_MENU_WIDTH}>
       <MenuItem label="使用说明" onSelect={() => run('showHelp')} />
+      <MenuItem label="偏好设置" chord={SHORTCUTS.PREFERENCES} onSelect={() => run('showPreferences')} />
       <MenuSeparator />
       <MenuItem label={`关于 ${PRODUCT_NAME}`} onSelect={() => run('showAbout')} />
     </DropdownMenu>

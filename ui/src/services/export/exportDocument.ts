@@ -16,6 +16,8 @@ export interface ExportRequest {
   outputPath: string;
   /** PDF: the paper printed on (A4 when not given). */
   pageSize?: PageSize;
+  /** PDF: millimetres of margin on every side (15 when not given). */
+  pageMargin?: number;
 }
 
 export interface ExportEnvironment extends Pick<ExportRenderOptions, 'pause' | 'readFont'> {
@@ -67,6 +69,7 @@ export async function exportDocument(request: ExportRequest, environment: Export
     documentPath: document.path,
     // The page rule goes only into the page printed: the paper is the print's business.
     pageSize: format === 'pdf' ? (request.pageSize ?? 'A4') : undefined,
+    pageMargin: request.pageMargin,
     onProgress: (percent) => onStage?.({ step: 'rendering', percent }),
   });
   if (format === 'html') {
