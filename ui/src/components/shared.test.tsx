@@ -75,6 +75,32 @@ describe('Modal', () => {
     expect(view.query('.modal-backdrop')).toBeNull();
   });
 
+  it.each([
+    { fields: <><button className="first">go</button><input className="second" /></>, focused: '.second', what: 'its first field, past a button' },
+    { fields: <><input disabled /><select className="first"><option>a</option></select></>, focused: '.first', what: 'a select when the input is disabled' },
+    { fields: <><p>text</p><button className="first">OK</button></>, focused: '.first', what: 'its first button when it has no field' },
+    { fields: <p>text</p>, focused: '.modal-box', what: 'the dialog itself when nothing in it takes the focus' },
+  ])('opens with the focus on $what, and gives it back when it closes', ({ fields, focused }) => {
+    function Opener() {
+      const [open, setOpen] = useState(false);
+      return (
+        <>
+          <button className="opener" onClick={() => setOpen(true)}>open</button>
+          <Modal isOpen={open} onClose={() => setOpen(false)} title="对话框">
+            {fields}
+          </Modal>
+        </>
+      );
+    }
+    view = renderWithServices(<Opener />);
+    const opener = view.query<HTMLButtonElement>('.opener')!;
+    opener.focus();
+    click(opener);
+    expect(document.activeElement).toBe(view.query(focused));
+    pressKey({ key: 'Escape' }, window);
+    expect(document.activeElement).toBe(opener);
+  });
+
   it('stays open on a press inside, and shows no header without a title', () => {
     view = renderWithServices(<Harness />);
     mouseDown(view.query('.inside')!);

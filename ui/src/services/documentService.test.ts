@@ -291,6 +291,82 @@ describe('save and save as', () => {
   });
 });
 
+describe('reopening in another encoding', () => {
+  const LATIN_1_CRLF = new Uint8Array([0x63, 0x61, 0x66, 0xe9, 0x0d, 0x0a, 0x6e, 0x61, 0xef, 0x76, 0x65]);
+
+  async function openLatin1() {
+    fake = createFakeShell({ '/docs/latin1.md': LATIN_1_CRLF });
+    setup = makeSetup();
+    const opened = await setup.documents.openFileByPath('/docs/latin1.md');
+    return opened!.id;
+  }
+
+  it('shows the text in the encoding chosen and saves it back byte for byte, auto-save allowed', async () => {
+    const id = await openLatin1();
+    expect(await setup.documents.reopenInEncoding(id, 'latin1')).toBe(true);
+    expect(setup.active()).toMatchObject({
+      content: 'café\nnaïve',
+      isModified: false,
+      fileFormat: { lineEnding: 'crlf', byteOrderMark: false, notUtf8: false, encoding: 'ISO-8859-1' },
+    });
+
+    expect(await setup.documents.saveFile({ unattended: true })).toMatchObject({ status: 'saved' });
+    expect(fake.bytesOf('/docs/latin1.md')).toEqual(LATIN_1_CRLF);
+
+    setup.editor.getState().updateFileContent(id, 'café\nnaïve à');
+    expect(await setup.documents.saveFile()).toMatchObject({ status: 'saved' });
+    expect([...fake.bytesOf('/docs/latin1.md')!].slice(-3)).toEqual([0x65, 0x20, 0xe0]);
+  });
+
+  it('refuses a character the encoding cannot hold, writing nothing and saying which and where', async () => {
+    const id = await openLatin1();
+    await setup.documents.reopenInEncoding(id, 'latin1');
+    setup.editor.getState().updateFileContent(id, 'café\n5 €');
+
+    expect(await setup.documents.saveFile()).toMatchObject({ status: 'failed' });
+    expect(fake.bytesOf('/docs/latin1.md')).toEqual(LATIN_1_CRLF);
+    expect(setup.active()).toMatchObject({ isModified: true, content: 'café\n5 €' });
+    expect(setup.toasts().at(-1)).toEqual({
+      message: "保存文件失败：'€' (U+20AC) on line 2 cannot be written in ISO-8859-1",
+      type: 'error',
+    });
+  });
+
+  it('asks before unsaved edits go, and keeps them when the user declines', async () => {
+    const id = await openLatin1();
+    setup.editor.getState().updateFileContent(id, 'my edits');
+    fake.answerDialogs(false);
+    expect(await setup.documents.reopenInEncoding(id, 'latin1')).toBe(false);
+    expect(setup.active()).toMatchObject({ content: 'my edits', isModified: true, fileFormat: { notUtf8: true } });
+    expect(fake.asked).toEqual([{ kind: 'confirm', message: expect.stringContaining('将丢弃你未保存的修改') }]);
+  });
+
+  it('names the reason when the file cannot be read in the encoding, and keeps the document', async () => {
+    const id = await openLatin1();
+    expect(await setup.documents.reopenInEncoding(id, 'klingon')).toBe(false);
+    expect(setup.active()).toMatchObject({ content: 'caf\ufffd\nna\ufffdve', fileFormat: { notUtf8: true } });
+    expect(setup.toasts().at(-1)).toEqual({
+      message: '无法以 klingon 重新打开 "latin1.md"：unknown encoding \'klingon\'',
+      type: 'error',
+    });
+  });
+
+  it('goes back to UTF-8, where the file is again not valid', async () => {
+    const id = await openLatin1();
+    await setup.documents.reopenInEncoding(id, 'latin1');
+    expect(await setup.documents.reopenInEncoding(id, 'UTF-8')).toBe(true);
+    expect(setup.active()?.fileFormat).toEqual({ lineEnding: 'crlf', byteOrderMark: false, notUtf8: true });
+  });
+
+  it('reloads a file changed on disk in the document\'s encoding', async () => {
+    const id = await openLatin1();
+    await setup.documents.reopenInEncoding(id, 'latin1');
+    fake.changeOnDisk('/docs/latin1.md', 'plain ascii');
+    await setup.documents.checkFilesOnDisk(['/docs/latin1.md']);
+    expect(setup.active()).toMatchObject({ content: 'plain ascii', fileFormat: { encoding: 'ISO-8859-1' } });
+  });
+});
+
 describe('files changed on disk behind the editor', () => {
   const encode = (text: string) => new TextEncoder().encode(text);
 

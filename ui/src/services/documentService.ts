@@ -45,6 +45,17 @@ export const reloadQuestion = (name: string) => `重新加载 "${name}" 将丢�
 
 export const SAVE_AS_LABEL = '另存为…';
 
+/** The name the encoding chooser gives UTF-8, read the ordinary way. */
+export const UTF_8_ENCODING = 'UTF-8';
+
+/** Shown when a file could not be read in the encoding chosen for it. */
+export const reopenFailure = (name: string, encoding: string, reason: string) =>
+  `无法以 ${encoding} 重新打开 "${name}"：${reason}`;
+
+/** Shown when a file holds characters its encoding writes in two ways: saving writes the standard one. */
+export const notRoundTripWarning = (name: string, encoding: string) =>
+  `"${name}" 中有的字符在 ${encoding} 中有两种写法：保存时会按标准写法写入，这些字节会改变`;
+
 /** The document operations behind the title bar, tool bar, tab bar, keys and panels. */
 const SAVE = { done: '已保存', failed: '保存文件失败', log: 'Failed to save file:' };
 const SAVE_AS = { done: '已另存为', failed: '另存为失败', log: 'Failed to save file as:' };
@@ -255,16 +266,49 @@ export function createDocumentService({
     }
   }
 
+  /**
+   * Reads the document's file again in `encoding` (a name such as "latin1";
+   * UTF_8_ENCODING reads it as UTF-8), from then on saved back in it. Unsaved
+   * edits go only once the user agreed. False when the document kept its text.
+   */
+  function reopenInEncoding(id: string, encoding: string): Promise<boolean> {
+    return inTurn(id, async () => {
+      const document = findDocument(id);
+      if (!document?.path) return false;
+      if (document.isModified && !(await files.confirm(reloadQuestion(document.name)))) return false;
+      let read: Awaited<ReturnType<FileService['readTextFile']>>;
+      try {
+        read = await files.readTextFile(document.path, encoding === UTF_8_ENCODING ? undefined : encoding);
+      } catch (error) {
+        toasts.getState().addToast(reopenFailure(document.name, encoding, failureReason(error)), 'error', FAILURE_TOAST_MS);
+        return false;
+      }
+      editor.getState().updateFile(id, {
+        content: read.text,
+        fileFormat: read.format,
+        diskState: read.state,
+        diskChange: undefined,
+        isModified: false,
+        isSaved: true,
+        updatedAt: new Date(),
+      });
+      showReloaded?.(id, read.text);
+      if (read.format.notUtf8) toasts.getState().addToast(notUtf8OpenWarning(document.name), 'warning');
+      if (!read.roundTrip) toasts.getState().addToast(notRoundTripWarning(document.name, read.format.encoding ?? encoding), 'warning');
+      return true;
+    });
+  }
+
   /** Never asks: unsaved changes of the closed document are discarded. */
   const closeFile = (id: string) => editor.getState().removeFile(id);
 
   const documentsOf = (paths: readonly string[]) =>
     editor.getState().files.filter((file) => file.path !== '' && paths.some((path) => namesSameFile(file.path, path)));
 
-  /** The file as it is now; null when it cannot be read (reported on the console). */
-  async function lookAt(path: string): Promise<DiskLook | null> {
+  /** The file as it is now, in its document's encoding; null when it cannot be read (reported on the console). */
+  async function lookAt(path: string, encoding?: string): Promise<DiskLook | null> {
     try {
-      return { exists: true, ...(await files.readTextFile(path)) };
+      return { exists: true, ...(await files.readTextFile(path, encoding)) };
     } catch (error) {
       if (isMissingFileError(error)) return { exists: false };
       console.error('Failed to open file:', error);
@@ -276,7 +320,7 @@ export function createDocumentService({
   async function checkDocument(id: string): Promise<void> {
     const before = findDocument(id);
     if (!before?.path) return;
-    const look = await lookAt(before.path);
+    const look = await lookAt(before.path, before.fileFormat?.encoding);
     const document = findDocument(id);
     // Closed, or saved elsewhere, while the file was read.
     if (!look || !document || document.path !== before.path) return;
@@ -382,6 +426,7 @@ export function createDocumentService({
     reloadFromDisk,
     keepMyVersion,
     finishBeforeClose,
+    reopenInEncoding,
   };
 }
 

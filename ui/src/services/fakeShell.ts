@@ -1,6 +1,31 @@
 import { sameDiskState } from './diskChanges';
 import { CHANGED_ON_DISK_ERROR, type DiskState, type OpenDialogOptions, type SaveDialogOptions, type ShellFiles } from './shellFiles';
 
+/**
+ * The one encoding besides UTF-8 that the fake converts, with the core's
+ * names for it and its error texts.
+ */
+const LATIN_1 = 'ISO-8859-1';
+const LATIN_1_NAMES = ['iso-8859-1', 'latin1', 'latin-1'];
+
+function latin1Bytes(path: string, text: string): Uint8Array {
+  const lines = text.split('\n');
+  const bytes = new Uint8Array(text.length);
+  let at = 0;
+  for (const [index, line] of lines.entries()) {
+    for (const character of line) {
+      const code = character.codePointAt(0)!;
+      if (code > 0xff) {
+        const number = `U+${code.toString(16).toUpperCase().padStart(4, '0')}`;
+        throw new Error(`Failed to write file '${path}': '${character}' (${number}) on line ${index + 1} cannot be written in ${LATIN_1}`);
+      }
+      bytes[at++] = code;
+    }
+    if (index < lines.length - 1) bytes[at++] = 0x0a;
+  }
+  return bytes.slice(0, at);
+}
+
 type DialogAsk =
   | { kind: 'open'; options: OpenDialogOptions }
   | { kind: 'save'; options: SaveDialogOptions }
@@ -80,6 +105,15 @@ export function createFakeShell(initialFiles: Record<string, string | Uint8Array
       } finally {
         writing -= 1;
       }
+    },
+    async readFileInEncoding(path, encoding) {
+      const bytes = await shell.readFile(path);
+      if (!LATIN_1_NAMES.includes(encoding.toLowerCase())) throw new Error(`Failed to read file '${path}': unknown encoding '${encoding}'`);
+      return { text: String.fromCharCode(...bytes), encoding: LATIN_1, roundTrip: true, state: stateOf(path) };
+    },
+    async writeFileInEncoding(path, text, encoding, expected) {
+      if (!LATIN_1_NAMES.includes(encoding.toLowerCase())) throw new Error(`Failed to write file '${path}': unknown encoding '${encoding}'`);
+      return shell.writeFileChecked(path, latin1Bytes(path, text), expected);
     },
     async watchFiles(paths) {
       watched = [...paths];

@@ -2,7 +2,14 @@ import { v4 as uuidv4 } from 'uuid';
 import type { OpenDocument } from '../stores/editorStore';
 import { childPath } from './explorer/fileTree';
 import { CHANGED_ON_DISK_ERROR, type DiskState, type FileFilter, type ShellFiles } from './shellFiles';
-import { decodeTextFile, encodeTextFile, PLAIN_TEXT_FORMAT, type TextFileFormat } from './textFileFormat';
+import {
+  decodeTextFile,
+  detectLineEnding,
+  encodeTextFile,
+  PLAIN_TEXT_FORMAT,
+  withLineEndings,
+  type TextFileFormat,
+} from './textFileFormat';
 
 export const MARKDOWN_OPEN_FILTERS: FileFilter[] = [{ name: 'Markdown', extensions: ['md', 'markdown', 'txt'] }];
 export const MARKDOWN_SAVE_FILTERS: FileFilter[] = [{ name: 'Markdown', extensions: ['md'] }];
@@ -66,14 +73,34 @@ export function createFileService(shell: ShellFiles) {
   const saveFile = (defaultPath: string): Promise<string | null> =>
     shell.showSaveDialog({ defaultPath, filters: MARKDOWN_SAVE_FILTERS });
 
-  /** The text with "\n" line ends, how the file holds it and its state; invalid UTF-8 bytes become U+FFFD. */
-  async function readTextFile(path: string): Promise<{ text: string; format: TextFileFormat; state: DiskState }> {
+  /**
+   * The text with "\n" line ends, how the file holds it and its state. Without
+   * an encoding the file is read as UTF-8, invalid bytes becoming U+FFFD; in
+   * one, `roundTrip` tells whether the text written back unchanged gives the
+   * same bytes.
+   */
+  async function readTextFile(
+    path: string,
+    encoding?: string,
+  ): Promise<{ text: string; format: TextFileFormat; state: DiskState; roundTrip: boolean }> {
     try {
-      const { bytes, state } = await shell.readFileWithState(path);
-      return { ...decodeTextFile(bytes), state };
+      if (!encoding) {
+        const { bytes, state } = await shell.readFileWithState(path);
+        return { ...decodeTextFile(bytes), state, roundTrip: true };
+      }
+      const read = await shell.readFileInEncoding(path, encoding);
+      const format = { lineEnding: detectLineEnding(read.text), byteOrderMark: false, notUtf8: false, encoding: read.encoding };
+      return { text: withLineEndings(read.text, 'lf'), format, state: read.state, roundTrip: read.roundTrip };
     } catch (error) {
       throw new Error(`Failed to read file: ${causeOf(error)}`);
     }
+  }
+
+  /** The document's text written to `path` in its file's format, replacing the file only while it is as `expected`. */
+  function writeInFormat(path: string, text: string, format: TextFileFormat, expected?: DiskState): Promise<DiskState> {
+    if (format.encoding)
+      return shell.writeFileInEncoding(path, withLineEndings(text, format.lineEnding), format.encoding, expected);
+    return shell.writeFileChecked(path, encodeTextFile(text, format), expected);
   }
 
   /** Replaces the whole file with the text, written in the given format. */
@@ -114,9 +141,9 @@ export function createFileService(shell: ShellFiles) {
   }
 
   /**
-   * Writes in the format the document was read in. Text that was not UTF-8
-   * is written only once the user agreed to its conversion; the file is
-   * UTF-8 from then on.
+   * Writes in the format the document was read in, in its encoding when it
+   * was reopened in one. Text that was not UTF-8 is written only once the
+   * user agreed to its conversion; the file is UTF-8 from then on.
    */
   async function writeTo(document: OpenDocument, path: string, overwrite = false): Promise<OpenDocument | null> {
     const format = document.fileFormat ?? PLAIN_TEXT_FORMAT;
@@ -127,7 +154,7 @@ export function createFileService(shell: ShellFiles) {
     const expected = path === document.path && !overwrite ? document.diskState : undefined;
     let state: DiskState;
     try {
-      state = await shell.writeFileChecked(path, encodeTextFile(document.content, written), expected);
+      state = await writeInFormat(path, document.content, written, expected);
     } catch (error) {
       if (causeOf(error).endsWith(CHANGED_ON_DISK_ERROR)) throw new FileChangedOnDiskError(path);
       throw new Error(`Failed to write file: ${causeOf(error)}`);

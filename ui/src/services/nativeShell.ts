@@ -6,12 +6,14 @@ import {
   openFolderDialog,
   readDir,
   readFile,
+  readFileInEncoding,
   readFileWithState,
   readText,
   saveFileDialog,
   watchFiles,
   writeFile,
   writeFileChecked,
+  writeFileInEncoding,
   writeText,
 } from './native';
 import type { SearchCommands } from './search/searchTypes';
@@ -29,6 +31,8 @@ export const nativeShellFiles: ShellFiles = {
   writeFile,
   readFileWithState,
   writeFileChecked,
+  readFileInEncoding,
+  writeFileInEncoding,
   watchFiles,
 };
 

@@ -27,6 +27,14 @@ export type DiskState =
   | { exists: false }
   | { exists: true; identity: string; size: number; modified: string; hash: string };
 
+/** A file read in an encoding (see ShellFiles.readFileInEncoding). */
+export interface EncodedText {
+  text: string;
+  encoding: string;
+  roundTrip: boolean;
+  state: DiskState;
+}
+
 /** How the shell's refusal to write over a file changed on disk ends. */
 export const CHANGED_ON_DISK_ERROR = 'The file changed on disk since it was last read or written';
 
@@ -53,6 +61,18 @@ export interface ShellFiles {
    * error ending in CHANGED_ON_DISK_ERROR. Yields the state written.
    */
   writeFileChecked(path: string, bytes: Uint8Array, expected?: DiskState): Promise<DiskState>;
+  /**
+   * The file read as text in `encoding` (a name such as "latin1" or "GBK"),
+   * with the encoding's standard name and the file's state. `roundTrip` is
+   * false when writing the text back unchanged would not give the same bytes.
+   * Fails naming the first byte the encoding does not define.
+   */
+  readFileInEncoding(path: string, encoding: string): Promise<EncodedText>;
+  /**
+   * Like writeFileChecked, with the text written in `encoding`; a character
+   * the encoding cannot hold fails naming it, and nothing is written.
+   */
+  writeFileInEncoding(path: string, text: string, encoding: string, expected?: DiskState): Promise<DiskState>;
   /** Watches exactly these files from now on; FILE_CHANGED_EVENT tells of changes. */
   watchFiles(paths: string[]): Promise<void>;
 }

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   decodeTextFile,
   decodeUtf8,
+  encodingLabel,
   detectLineEnding,
   encodeTextFile,
   PLAIN_TEXT_FORMAT,
@@ -82,5 +83,17 @@ describe('encoding gives the file back as it was read', () => {
 
   it('writes a new document as LF without a mark, whatever line ends its text holds', () => {
     expect([...encodeTextFile('a\r\nb', PLAIN_TEXT_FORMAT)]).toEqual([...utf8('a\nb')]);
+  });
+});
+
+describe('encodingLabel', () => {
+  it.each([
+    { format: undefined, label: 'UTF-8' },
+    { format: PLAIN_TEXT_FORMAT, label: 'UTF-8' },
+    { format: { ...PLAIN_TEXT_FORMAT, byteOrderMark: true }, label: 'UTF-8 BOM' },
+    { format: { ...PLAIN_TEXT_FORMAT, notUtf8: true }, label: '非 UTF-8' },
+    { format: { ...PLAIN_TEXT_FORMAT, encoding: 'GBK' }, label: 'GBK' },
+  ])('names $format as $label', ({ format, label }) => {
+    expect(encodingLabel(format)).toBe(label);
   });
 });

@@ -16,6 +16,18 @@ export interface TextFileFormat {
    * bytes, so it must never happen without the user's consent.
    */
   notUtf8: boolean;
+  /**
+   * The encoding the file was reopened in and is written back in (its
+   * standard name, as "ISO-8859-1" or "GBK"); absent for UTF-8.
+   */
+  encoding?: string;
+}
+
+/** What the status bar names a document's encoding by. */
+export function encodingLabel(format: TextFileFormat | undefined): string {
+  if (format?.encoding) return format.encoding;
+  if (format?.notUtf8) return '非 UTF-8';
+  return format?.byteOrderMark ? 'UTF-8 BOM' : 'UTF-8';
 }
 
 /** New documents, and the files written for them: "\n", no byte-order mark. */

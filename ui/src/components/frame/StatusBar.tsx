@@ -4,7 +4,9 @@ import { caretPlace, countCharacters, countLines, countWords } from '../../servi
 import { useEditorStore } from '../../stores/editorStore';
 import { useLiveTextStore } from '../../stores/liveTextStore';
 import { useSettingsStore } from '../../stores/settingsStore';
+import { encodingLabel } from '../../services/textFileFormat';
 import { useAppServices } from '../AppServicesContext';
+import { EncodingChooser } from './EncodingChooser';
 
 /**
  * The text to count: the source field's own text while one is shown, read
@@ -45,6 +47,7 @@ export function StatusBar() {
   // text, or, in the rich view, in the Markdown of what it shows.
   const empty = live ? live.length() === 0 : text === '';
   const rich = commands.surface();
+  const [choosingEncoding, setChoosingEncoding] = useState(false);
   let caret: { line: number; column: number } | null = null;
   if (cursor && !empty) {
     if (rich?.kind === 'rich') caret = rich.caretPlace();
@@ -72,8 +75,18 @@ export function StatusBar() {
       <div className="statusbar-group">
         <span>{viewMode === 'wysiwyg' ? '预览' : '源码'}</span>
         <span>{`${zoom}%`}</span>
-        <span>UTF-8</span>
+        <button
+          type="button"
+          className={`status-encoding${active?.fileFormat?.notUtf8 ? ' status-warning' : ''}`}
+          data-testid="status-encoding"
+          title="以其他编码重新打开"
+          disabled={!active}
+          onClick={() => setChoosingEncoding(true)}
+        >
+          {encodingLabel(active?.fileFormat)}
+        </button>
       </div>
+      {choosingEncoding && active && <EncodingChooser document={active} onClose={() => setChoosingEncoding(false)} />}
     </footer>
   );
 }

@@ -38,6 +38,23 @@ export function writeFileChecked(path: string, bytes: Uint8Array, expected?: Fil
   return invoke<FileState>('shell:fs_write_file', { path, data: bytesToBase64(bytes), expected: expected ?? null });
 }
 
+/** The file as text in an encoding, converted by the core (see ShellFiles.readFileInEncoding). */
+export async function readFileInEncoding(
+  path: string,
+  encoding: string,
+): Promise<{ text: string; encoding: string; roundTrip: boolean; state: FileState }> {
+  const read = await invoke<{ content: string; encoding: string; roundTrip: boolean; state: FileState }>(
+    'read_file_in_encoding',
+    { path, encoding },
+  );
+  return { text: read.content, encoding: read.encoding, roundTrip: read.roundTrip, state: read.state };
+}
+
+/** The text written in an encoding by the core (see ShellFiles.writeFileInEncoding). */
+export function writeFileInEncoding(path: string, text: string, encoding: string, expected?: FileState): Promise<FileState> {
+  return invoke<FileState>('write_file_in_encoding', { path, content: text, encoding, expected: expected ?? null });
+}
+
 /** Watches exactly these files; "file-changed-on-disk" events follow. */
 export async function watchFiles(paths: string[]): Promise<void> {
   await invoke<null>('shell:watch_files', { paths });

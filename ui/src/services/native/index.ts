@@ -3,7 +3,16 @@
 // through this module only.
 export { invoke, listen, NativeCallError } from './bridge';
 export type { Unsubscribe } from './bridge';
-export { readFile, writeFile, readDir, readFileWithState, writeFileChecked, watchFiles } from './fs';
+export {
+  readFile,
+  writeFile,
+  readDir,
+  readFileWithState,
+  writeFileChecked,
+  readFileInEncoding,
+  writeFileInEncoding,
+  watchFiles,
+} from './fs';
 export type { DirEntry, FileState } from './fs';
 export {
   openFileDialog,
