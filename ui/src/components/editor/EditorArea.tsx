@@ -3,6 +3,8 @@ import { useEditorStore } from '../../stores/editorStore';
 import { useAppServices } from '../AppServicesContext';
 import { DiskChangeBar } from './DiskChangeBar';
 import { JUMP_SELECTION_MS, jumpPreviewToLine, jumpSourceToLine } from './lineJump';
+import { usePictureInput } from './pictureInput';
+import { followScroll } from './scrollFollower';
 import { SourceEditor } from './source/SourceEditor';
 import { WysiwygEditor } from './rich/WysiwygEditor';
 import { currentSourceText, SplitPreview, type SplitPreviewHandle } from './SplitPreview';
@@ -12,10 +14,10 @@ import { WelcomeScreen } from './WelcomeScreen';
 /**
  * The tabs above the active document, shown in the rich view, or as
  * Markdown text in the source field with the rendered preview at its right
- * in the split mode.
+ * in the split mode, where the preview follows the field's scrolling.
  */
 export function EditorArea() {
-  const { commands } = useAppServices();
+  const { commands, listen } = useAppServices();
   const activeId = useEditorStore((state) => state.activeFileId);
   const activeName = useEditorStore((state) => state.files.find((file) => file.id === state.activeFileId)?.name);
   const viewMode = useEditorStore((state) => state.viewMode);
@@ -23,7 +25,18 @@ export function EditorArea() {
   const previewRef = useRef<SplitPreviewHandle | null>(null);
   const collapseTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
+  const panesRef = useRef<HTMLDivElement>(null);
+
   useEffect(() => () => clearTimeout(collapseTimer.current), []);
+  usePictureInput(panesRef, commands, listen, activeId);
+
+  // The split preview follows the source field's scrolling.
+  useEffect(() => {
+    const source = panesRef.current?.querySelector<HTMLElement>('.source-view .cm-scroller');
+    const preview = previewRef.current;
+    if (viewMode !== 'split' || !source || !preview) return;
+    return followScroll(source, preview.scroller);
+  }, [viewMode, activeId]);
 
   // A line jump asked for by another panel; the rich view takes its own.
   useEffect(() => {
@@ -59,7 +72,7 @@ export function EditorArea() {
     <main className="editor-area">
       <TabBar />
       <DiskChangeBar documentId={activeId} />
-      <div className="editor-panes">
+      <div className="editor-panes" ref={panesRef}>
         {viewMode === 'wysiwyg' ? (
           <WysiwygEditor key={activeId} documentId={activeId} />
         ) : (

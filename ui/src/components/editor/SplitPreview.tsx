@@ -34,7 +34,8 @@ const currentRequest = (): RenderRequest => ({ text: currentSourceText(), docume
 
 /**
  * The rendered text at the right of the split view. It follows every change
- * of the source field, rendered away from the typing; it scrolls on its own.
+ * of the source field, rendered away from the typing; the editor area makes
+ * it follow the field's scrolling.
  */
 export function SplitPreview({ handleRef }: SplitPreviewProps) {
   const zoom = useEditorStore((state) => state.zoom);

@@ -5,7 +5,7 @@ import { useSettingsStore } from '../../../stores/settingsStore';
 import { useAppServices } from '../../AppServicesContext';
 import { DOCUMENT_PATH_ATTRIBUTE } from '../../renderedLinks';
 import { JUMP_SELECTION_MS } from '../lineJump';
-import { zoomStyle } from '../zoomStyle';
+import { centredZoomStyle } from '../zoomStyle';
 import { createDiagramScheduler } from '../../../services/diagrams/diagramPainter';
 import { BLOCKS_PER_GROUP, BlockDocument, blockGroups } from './blockDocument';
 import { layOutAround } from './groupLayout';
@@ -20,6 +20,9 @@ let renderer: ReturnType<typeof createRichRenderer> | undefined;
 interface WysiwygEditorProps {
   documentId: string;
 }
+
+/** The widest the rich view's column grows, in rem of the unzoomed page. */
+const RICH_COLUMN_REM = 56;
 
 const documentOf = (id: string) => useEditorStore.getState().files.find((file) => file.id === id);
 
@@ -232,7 +235,7 @@ export function WysiwygEditor({ documentId: id }: WysiwygEditorProps) {
         contentEditable
         suppressContentEditableWarning
         spellCheck={spellCheck}
-        style={{ ...zoomStyle(zoom), fontFamily, fontSize: `${fontSize}px`, lineHeight }}
+        style={{ ...centredZoomStyle(zoom, RICH_COLUMN_REM), fontFamily, fontSize: `${fontSize}px`, lineHeight }}
       />
     </div>
   );
