@@ -66,8 +66,8 @@ export interface RichEditor {
   readonly element: HTMLElement;
   /** Runs `change` on the element, then the document takes the element's Markdown at once, one undo step. */
   changePage(change: () => void): void;
-  /** A picture chosen by the user, read and encoded as a data URL. */
-  insertImage(dataUrl: string, fileName: string): void;
+  /** A picture at the caret: its address as the Markdown writes it (a relative path or a data URL), described by `fileName`. */
+  insertImage(src: string, fileName: string): void;
   /**
    * Marks the `index`-th occurrence of `query` in the view's own text and
    * scrolls to it, leaving the selection and the focus where they are.

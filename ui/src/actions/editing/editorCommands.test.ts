@@ -4,6 +4,7 @@ import { createEditorStore, type OpenDocument } from '../../stores/editorStore';
 import { createFakeSourceField } from '../../testing/fakeSourceField';
 import type { RichEditor } from './editingSurfaces';
 import { createEditorCommands } from './editorCommands';
+import { createPictureFiles } from './pictureFiles';
 import { TYPING_PAUSE_MS } from './typingBuffer';
 
 function doc(id: string, content: string): OpenDocument {
@@ -241,14 +242,44 @@ describe('commands in the rich view', () => {
 });
 
 describe('inserting a picture', () => {
-  it('puts it in as a data URL described by the text before the caret', async () => {
-    const s = setup(['a', 'intro\n  A cat: ']);
+  /** The core's new-file commands, answering the name asked for unless told to fail. */
+  function fakeNewFiles(failure?: string) {
+    const calls: [string, Record<string, unknown>][] = [];
+    const invoke = async <T,>(command: string, args: Record<string, unknown>): Promise<T> => {
+      calls.push([command, args]);
+      if (failure) throw new Error(failure);
+      return args.fileName as T;
+    };
+    return { calls, invoke };
+  }
+
+  function withPictures(failure?: string, ...documents: [id: string, content: string, path?: string][]) {
+    const editor = createEditorStore();
+    documents.forEach(([id, content, path]) => editor.getState().addFile({ ...doc(id, content), ...(path === undefined ? {} : { path }) }));
+    editor.getState().setViewMode('source');
+    const fake = createFakeShell({ '/pictures/Cat Photo.JPG': new Uint8Array([1, 2, 3]) });
+    const core = fakeNewFiles(failure);
+    const failures: string[] = [];
+    const commands = createEditorCommands({
+      editor,
+      files: fake.shell,
+      pictures: createPictureFiles({ invoke: core.invoke, readFile: fake.shell.readFile }),
+      onPictureFailure: (reason) => failures.push(reason),
+    });
+    const contentOf = (id: string) => editor.getState().files.find((file) => file.id === id)?.content;
+    return { editor, fake, core, commands, contentOf, failures };
+  }
+
+  it('copies it beside a saved document and links to the copy, described by the text before the caret', async () => {
+    const s = withPictures(undefined, ['a', 'intro\n  A cat: ']);
     const field = createFakeSourceField(s.commands, s.editor, 'a');
     field.select(15);
     s.fake.answerDialogs('/pictures/Cat Photo.JPG');
     await s.commands.insertImage();
-    expect(s.contentOf('a')).toBe('intro\n  A cat: ![A cat:](data:image/jpeg;base64,AQID)');
-    expect(s.fake.asked[0]).toMatchObject({ kind: 'open' });
+    expect(s.core.calls).toEqual([
+      ['copy_file_into_folder', { sourcePath: '/pictures/Cat Photo.JPG', folder: '/docs/assets', fileName: 'Cat Photo.JPG' }],
+    ]);
+    expect(s.contentOf('a')).toBe('intro\n  A cat: ![A cat:](assets/Cat%20Photo.JPG)');
     expect(s.fake.asked[0].kind === 'open' && s.fake.asked[0].options).toMatchObject({
       filters: [
         { name: '图片', extensions: ['png', 'jpg', 'jpeg', 'gif', 'webp', 'svg', 'bmp'] },
@@ -257,22 +288,44 @@ describe('inserting a picture', () => {
     });
   });
 
-  it('is described by its file name on an empty line', async () => {
-    const s = setup(['a', '']);
+  it('keeps it inside an untitled document as a data URL, described by its file name on an empty line', async () => {
+    const s = withPictures(undefined, ['a', '', '']);
     createFakeSourceField(s.commands, s.editor, 'a');
     s.fake.answerDialogs('/pictures/Cat Photo.JPG');
     await s.commands.insertImage();
     expect(s.contentOf('a')).toBe('![Cat Photo.JPG](data:image/jpeg;base64,AQID)');
+    expect(s.core.calls).toEqual([]);
   });
 
-  it('inserts nothing when the dialog is cancelled or the file cannot be read', async () => {
-    const s = setup(['a', 'text']);
+  it('puts pictures dropped or pasted together on lines of their own, pasted bytes written by the core', async () => {
+    const s = withPictures(undefined, ['a', 'See: ']);
+    const field = createFakeSourceField(s.commands, s.editor, 'a');
+    field.select(5);
+    await s.commands.insertPictures([{ path: '/pictures/Cat Photo.JPG' }, { name: 'image.png', bytes: new Uint8Array([1, 2, 3]) }]);
+    expect(s.core.calls[1]).toEqual(['write_file_into_folder', { data: 'AQID', folder: '/docs/assets', fileName: 'image.png' }]);
+    expect(s.contentOf('a')).toBe('See: ![See:](assets/Cat%20Photo.JPG)\n![image.png](assets/image.png)');
+  });
+
+  it('inserts nothing when the dialog is cancelled, and says why when the copy fails', async () => {
+    const s = withPictures('Failed to write \'x.png\' into \'/docs/assets\': Permission denied (os error 13)', ['a', 'text']);
     createFakeSourceField(s.commands, s.editor, 'a');
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
-    s.fake.answerDialogs(null, '/pictures/missing.png');
+    s.fake.answerDialogs(null, '/pictures/Cat Photo.JPG');
     await s.commands.insertImage();
     await s.commands.insertImage();
     expect(s.contentOf('a')).toBe('text');
+    expect(s.failures).toEqual(["Failed to write 'x.png' into '/docs/assets': Permission denied (os error 13)"]);
     expect(logged).toHaveBeenCalledWith('Failed to insert image:', expect.any(Error));
   });
+
+  it('inserts nothing into an untitled document whose picture cannot be read', async () => {
+    const s = withPictures(undefined, ['a', 'text', '']);
+    createFakeSourceField(s.commands, s.editor, 'a');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    s.fake.answerDialogs('/pictures/missing.png');
+    await s.commands.insertImage();
+    expect(s.contentOf('a')).toBe('text');
+    expect(s.failures).toHaveLength(1);
+  });
 });
+

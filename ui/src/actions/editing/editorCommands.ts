@@ -1,9 +1,11 @@
 import type { StoreApi } from 'zustand';
-import { bytesToBase64 } from '../../services/native/base64';
+import { invoke } from '../../services/native';
 import type { ShellFiles } from '../../services/shellFiles';
 import type { CaretChange, EditorStore, OpenDocument, TextRange } from '../../stores/editorStore';
+import { useToastStore } from '../../stores/toastStore';
 import type { EditingSurface, RichEditor, SourceField } from './editingSurfaces';
-import { IMAGE_DIALOG_FILTERS, imageDataUrl, imageFileName, imageMarkdown } from './imageInsertion';
+import { IMAGE_DIALOG_FILTERS, imageMarkdown } from './imageInsertion';
+import { createPictureFiles, pictureName, type Picture, type PictureFiles } from './pictureFiles';
 import * as rules from './sourceTextRules';
 import type { TextState } from './sourceTextRules';
 import { createTypingBuffer, type FieldSnapshot } from './typingBuffer';
@@ -12,6 +14,10 @@ export interface EditorCommandsDependencies {
   editor: StoreApi<EditorStore>;
   /** The open dialog and file reads, for pictures. */
   files: Pick<ShellFiles, 'showOpenDialog' | 'readFile'>;
+  /** Where inserted pictures are put (by the core's commands when not given). */
+  pictures?: PictureFiles;
+  /** Tells the user that a picture could not be inserted, and why. */
+  onPictureFailure?: (reason: string) => void;
 }
 
 type SourceRule = (state: TextState) => TextState;
@@ -23,7 +29,12 @@ type RichForm = (editor: RichEditor) => void;
  * otherwise the source field, otherwise the document's text with the
  * caret kept in the store.
  */
-export function createEditorCommands({ editor, files }: EditorCommandsDependencies) {
+export function createEditorCommands({
+  editor,
+  files,
+  pictures = createPictureFiles({ invoke, readFile: files.readFile }),
+  onPictureFailure = (reason) => useToastStore.getState().addToast(`插入图片失败: ${reason}`, 'error'),
+}: EditorCommandsDependencies) {
   let sourceField: SourceField | null = null;
   let richEditor: RichEditor | null = null;
 
@@ -112,24 +123,45 @@ export function createEditorCommands({ editor, files }: EditorCommandsDependenci
     if (current?.kind === 'source') current.replaceText(document.content, caret ?? undefined);
   }
 
-  async function insertImage(): Promise<void> {
-    if (!activeDocument()) return;
-    const path = await files.showOpenDialog({ filters: IMAGE_DIALOG_FILTERS });
-    if (!path) return;
-    let dataUrl: string;
-    try {
-      dataUrl = imageDataUrl(path, bytesToBase64(await files.readFile(path)));
-    } catch (error) {
-      console.error('Failed to insert image:', error);
-      return;
+  /**
+   * Puts pictures in at the caret, each on a line of its own after the first:
+   * a saved document links to copies in its "assets" folder, an untitled one
+   * holds them as data URLs. The first is described by the text before the
+   * caret on its line, the others by their file names.
+   */
+  async function insertPictures(list: Picture[]): Promise<void> {
+    const document = activeDocument();
+    if (!document || list.length === 0) return;
+    const links: { name: string; link: string }[] = [];
+    for (const picture of list) {
+      try {
+        links.push({ name: pictureName(picture), link: await pictures.linkFor(picture, document.path) });
+      } catch (error) {
+        console.error('Failed to insert image:', error);
+        onPictureFailure(error instanceof Error ? error.message : String(error));
+      }
     }
+    // The user may have moved to another document meanwhile: its pictures are not this one's.
+    if (links.length === 0 || activeDocument()?.id !== document.id) return;
     const current = surface();
     if (current?.kind === 'rich') {
-      if (current.hasSelection()) current.insertImage(dataUrl, imageFileName(path));
+      if (current.hasSelection()) links.forEach(({ name, link }) => current.insertImage(link, name));
       return;
     }
     if (current?.kind !== 'source') return;
-    applyRule((state) => rules.insertText(state, imageMarkdown(state, path, dataUrl)));
+    const untitledLine = { text: '', selection: { start: 0, end: 0 } };
+    applyRule((state) =>
+      rules.insertText(
+        state,
+        links.map(({ name, link }, index) => imageMarkdown(index === 0 ? state : untitledLine, name, link)).join('\n'),
+      ),
+    );
+  }
+
+  async function insertImage(): Promise<void> {
+    if (!activeDocument()) return;
+    const path = await files.showOpenDialog({ filters: IMAGE_DIALOG_FILTERS });
+    if (path) await insertPictures([{ path }]);
   }
 
   return {
@@ -193,6 +225,7 @@ export function createEditorCommands({ editor, files }: EditorCommandsDependenci
     insertParagraphAbove: command(rules.insertParagraphAbove, (rich) => rich.insertParagraphAbove()),
     insertParagraphBelow: command(rules.insertParagraphBelow, (rich) => rich.insertParagraphBelow()),
     insertImage,
+    insertPictures,
 
     /** The store's undo; pending typing is pushed first, so it is what gets undone. */
     undo: () => stepHistory('undo'),

@@ -1,4 +1,5 @@
 import type { RichEditor } from '../../../actions/editing/editingSurfaces';
+import { imageSource } from '../../../services/markdown/localImages';
 import { type BlockDocument, isBlockGroup } from './blockDocument';
 import { leaveList } from './richBlocks';
 import { followCaretPlace } from './richCaretPlace';
@@ -336,11 +337,13 @@ export function createRichSurface(blocks: BlockDocument, deps: RichSurfaceDepend
       putCaretIn(made);
     }),
 
-    insertImage(dataUrl, fileName) {
+    insertImage(src, fileName) {
       if (!hasSelection()) return;
       commitAndShow(() => {
         const image = element('img');
-        image.src = dataUrl;
+        // Shown from where the document's folder finds it; written back as given.
+        image.src = imageSource(src, deps.documentPath());
+        image.setAttribute('data-md-src', src);
         image.alt = fileName;
         insertAtCaret(image);
       });
