@@ -1,4 +1,4 @@
-import fuzzysort, { type SnapshotKey } from 'fuzzysort';
+import fuzzysort, { type Prepared } from 'fuzzysort';
 
 /** A file of the working folder, as the quick-open box lists it. */
 export interface FolderFile {
@@ -14,27 +14,50 @@ export interface RankedFile extends FolderFile {
   recent: boolean;
 }
 
+interface Entry {
+  file: FolderFile;
+  target: Prepared;
+}
+
 /** A working folder's files, prepared once for every search typed over them. */
 export interface FileIndex {
   files: readonly FolderFile[];
-  snapshot: SnapshotKey<FolderFile>;
+  entries: readonly Entry[];
   byPath: ReadonlyMap<string, FolderFile>;
 }
 
 export const SHOWN_FILES = 50;
+
+const WARM_UP_QUERIES = ['e', 'en', 'ent', 'en t', 'e nt'];
+let warmedUp = false;
+
+/**
+ * Searches, once in the page's life, that have the engine compile the
+ * matcher's paths (one letter, several, several words) on the first files
+ * listed: the first keys typed would otherwise pay for that, at several
+ * times a search's cost.
+ */
+function warmUp(entries: readonly Entry[]): void {
+  if (warmedUp) return;
+  warmedUp = true;
+  for (const query of WARM_UP_QUERIES) fuzzysort.go(query, entries, { key: 'target', threshold: 0, limit: 1 });
+}
 
 /** The whole path of a file listed below `folder`, joined with one separator. */
 export function pathInFolder(folder: string, relative: string): string {
   return folder.endsWith('/') ? folder + relative : `${folder}/${relative}`;
 }
 
+/**
+ * Prepares every path for matching now, when a walk's answer arrives, rather
+ * than on the first key typed: on 20,000 paths that first preparation costs
+ * ten times a search.
+ */
 export function indexFolderFiles(folder: string, relatives: readonly string[]): FileIndex {
   const files = relatives.map((relative) => ({ relative, path: pathInFolder(folder, relative) }));
-  return {
-    files,
-    snapshot: fuzzysort.snapshot(files, { key: 'relative' }),
-    byPath: new Map(files.map((file) => [file.path, file])),
-  };
+  const entries = files.map((file) => ({ file, target: fuzzysort.prepare(file.relative) }));
+  warmUp(entries);
+  return { files, entries, byPath: new Map(files.map((file) => [file.path, file])) };
 }
 
 /**
@@ -67,10 +90,10 @@ export function rankFiles(
   const byRecency = [...recentMatches].sort((a, b) => recent.indexOf(a.obj) - recent.indexOf(b.obj));
   const found = byRecency.slice(0, limit).map((match) => ranked(match.obj, match.indexes, true));
   // Asks for as many more as the recent ones might take from the list.
-  const others = fuzzysort.go(typed, index.snapshot, { threshold: 0, limit: limit + found.length });
+  const others = fuzzysort.go(typed, index.entries, { key: 'target', threshold: 0, limit: limit + found.length });
   for (const match of others) {
     if (found.length >= limit) break;
-    if (!recentSet.has(match.obj)) found.push(ranked(match.obj, match.indexes, false));
+    if (!recentSet.has(match.obj.file)) found.push(ranked(match.obj.file, match.indexes, false));
   }
   return found;
 }

@@ -1,6 +1,9 @@
 import type { ShellFolders } from '../../services/shellFolders';
 import { indexFolderFiles, type FileIndex } from './fileRanking';
 
+const sameFiles = (index: FileIndex, relatives: readonly string[]) =>
+  index.files.length === relatives.length && index.files.every((file, at) => file.relative === relatives[at]);
+
 /** The files quick open offers: what the program opens as a document. */
 export const OPENABLE_EXTENSIONS = ['md', 'markdown', 'mdown', 'mkd', 'mkdn', 'txt'];
 
@@ -19,6 +22,9 @@ export function createFolderListings(folders: Pick<ShellFolders, 'listFiles'>) {
     const next = folders
       .listFiles(folder, OPENABLE_EXTENSIONS)
       .then((relatives) => {
+        // An unchanged folder keeps its index: preparing 20,000 paths again would hold up the page for nothing.
+        const earlier = walked.get(folder);
+        if (earlier && sameFiles(earlier, relatives)) return earlier;
         const index = indexFolderFiles(folder, relatives);
         walked.set(folder, index);
         return index;
