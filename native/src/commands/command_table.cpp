@@ -38,6 +38,7 @@ std::vector<Command> command_table() {
       command("office_import_word", Background, office::office_import_word, {"filePath", "includeImages"}),
       command("office_import_excel", Background, office::office_import_excel, {"filePath", "sheetName"}),
       command("office_import_ppt", Background, office::office_import_ppt, {"filePath"}),
+      command("office_slide_outline", Background, office::office_slide_outline, {"content", "outputPath"}),
       files::in_write_order(
           command("office_export_word", Background, office::office_export_word, {"content", "outputPath"}),
           "outputPath"),

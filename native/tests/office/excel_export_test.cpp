@@ -40,15 +40,16 @@ TEST(ExcelExport, EachTableIsImportedIntoItsSheetFromAFileBesideTheWorkbook) {
   FakeOfficeCli fake(kSheet1Exists);
   RecordedEvents events;
   const std::string out = fake.path("book.xlsx");
-  const auto run = export_excel(fake, events, "# T\n| a | b,c |\n|---|---|\n| \"q\" | x;y |\n\ntext\n|one|\n", out);
+  const auto run = export_excel(fake, events, "# T\n| a | b,c |\n|---|---|\n| \"q\" | x;y |\n\ntext\n\n| one |\n|:-:|\n", out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   EXPECT_EQ(Json(*run.answer).dump(), Json(answered(out)).dump());
   const std::string staged = fake.staged_for(out);
   EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged},
                                                  add_sheet(staged, "Sheet1"),
-                                                 {"import", staged, "/Sheet1", out + ".0.csv"},
+                                                 {"import", staged, "/Sheet1", out + ".0.csv", "--prop", "table=true"},
                                                  add_sheet(staged, "Sheet2"),
-                                                 {"import", staged, "/Sheet2", out + ".1.csv"}}));
+                                                 {"import", staged, "/Sheet2", out + ".1.csv", "--prop", "table=true",
+                                                  "--prop", "align=center"}}));
   EXPECT_EQ(fake.imported_csv(3), "a,\"b,c\"\n\"\"\"q\"\"\",x;y");
   EXPECT_EQ(fake.imported_csv(5), "one");
   EXPECT_EQ(left_beside(out), std::vector<std::string>{});
@@ -57,7 +58,7 @@ TEST(ExcelExport, EachTableIsImportedIntoItsSheetFromAFileBesideTheWorkbook) {
   const std::string x = "[OfficeCLI::export_excel] ";
   EXPECT_EQ(run.log, x + "=== START ===\n" +
                          x + "output_path = " + out + "\n" +
-                         x + "content.len() = 52\n" +
+                         x + "content.len() = 61\n" +
                          x + "building in " + staged + ", renamed to the output once every step succeeded\n" +
                          x + "Running: officecli create \"" + staged + "\"\n" +
                          x + "create exit_code=0, stdout=, stderr=\n" +
@@ -94,13 +95,13 @@ TEST(ExcelExport, AFailedImportFallsBackToOneRunPerRow) {
     case "$1" in import) echo ' cannot read csv ' >&2; exit 1 ;; esac)");
   RecordedEvents events;
   const std::string out = fake.path("rows.xlsx");
-  const std::string content = "|Name|Note|\n|-|-|\n|say \"hi\"|a\\n,b|\n|r3|x|\n";
+  const std::string content = "|Name|Note|\n|---|---|\n|say \"hi\"|a\\n,b|\n|r3|x|\n";
   const auto run = export_excel(fake, events, content, out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   const auto runs = fake.runs();
   ASSERT_EQ(runs.size(), 6u);
   const std::string staged = fake.staged_for(out);
-  EXPECT_EQ(runs[2], (Arguments{"import", staged, "/Sheet1", out + ".0.csv"}));
+  EXPECT_EQ(runs[2], (Arguments{"import", staged, "/Sheet1", out + ".0.csv", "--prop", "table=true"}));
   EXPECT_EQ(runs[3], (Arguments{"add", staged, "/Sheet1/1", "--type", "row", "--prop", "text=Name\tNote"}));
   EXPECT_EQ(runs[4], (Arguments{"add", staged, "/Sheet1/2", "--type", "row", "--prop", "text=say \\\"hi\\\"\ta\\\\n,b"}));
   EXPECT_EQ(runs[5], (Arguments{"add", staged, "/Sheet1/3", "--type", "row", "--prop", "text=r3\tx"}));
@@ -137,7 +138,7 @@ TEST(ExcelExport, ARowThatCannotBeAddedFailsTheExport) {
     RecordedEvents events;
     const std::string out = fake.path("rows.xlsx");
     fake.folder().write("docs/rows.xlsx", "the earlier workbook");
-    const auto run = export_excel(fake, events, "|a|\n|b|\n|c|\n", out);
+    const auto run = export_excel(fake, events, "|a|\n|---|\n|b|\n|c|\n", out);
     ASSERT_FALSE(run.answer.ok()) << c.name;
     EXPECT_EQ(run.answer.error(), c.error) << c.name;
     EXPECT_NE(run.log.find("[OfficeCLI::export_excel] " + c.logged), std::string::npos) << c.name << run.log;
@@ -150,7 +151,7 @@ TEST(ExcelExport, LongRowTextsAreCutInTheLogAndTheLastRowIsNamed) {
   FakeOfficeCli fake(R"(case "$1" in import) exit 1 ;; esac)");
   RecordedEvents events;
   const std::string long_cell(70, 'z');
-  const auto run = export_excel(fake, events, "|" + long_cell + "|\n|2|\n|3|\n|4|\n", fake.path("l.xlsx"));
+  const auto run = export_excel(fake, events, "|" + long_cell + "|\n|---|\n|2|\n|3|\n|4|\n", fake.path("l.xlsx"));
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   EXPECT_NE(run.log.find("row[1/4] add OK, text=\"" + std::string(60, 'z') + "\"\n"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("row[4/4] add OK (last row)\n"), std::string::npos) << run.log;
@@ -164,7 +165,7 @@ TEST(ExcelExport, AFileAlreadyNamedLikeTheStagedCsvIsNeverTouched) {
   const std::string users = out + ".0.csv";
   ASSERT_TRUE(platform::write_file_atomically(users, "the user's own data").ok());
   fs::create_symlink(fake.path("elsewhere.txt"), out + ".1.csv");
-  const auto run = export_excel(fake, events, "|a|\n\n|b|\n", out);
+  const auto run = export_excel(fake, events, "| a |\n|---|\n\n| b |\n|---|\n", out);
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   EXPECT_EQ(inkpress::testing::read_bytes(users), "the user's own data");
   EXPECT_FALSE(fs::exists(fake.path("elsewhere.txt")));
@@ -206,7 +207,7 @@ TEST(ExcelExport, FailuresThatRejectTheExport) {
     RecordedEvents events;
     const std::string out = fake.path(c.output);
     if (fs::exists(fs::path(out).parent_path())) fake.folder().write("docs/" + c.output, "the earlier workbook");
-    const auto run = export_excel(fake, events, "|a|\n\n|b|\n", out);
+    const auto run = export_excel(fake, events, "| a |\n|---|\n\n| b |\n|---|\n", out);
     std::string error = c.error.empty() ? "Failed to create workbook: Permission denied (os error 13)" : c.error;
     for (const auto& [mark, value] : {std::pair{std::string("{out}"), out}, {std::string("{tool}"), fake.program()}})
       if (auto at = error.find(mark); at != std::string::npos) error.replace(at, mark.size(), value);

@@ -46,13 +46,13 @@ TEST(PptExport, ATitleSlideWithSubtitleAndAContentSlideWithAList) {
           with_props({"add", staged, "/", "--type", "slide"},
                      {"layout=title", R"(title=A \"big\" deck)", "background=1A1A2E"}),
           with_props({"add", staged, "/slide[1]", "--type", "shape"},
-                     {"text=line 1\\nline 2", "x=5cm", "y=10cm", "width=16cm", "height=4cm", "font=Microsoft YaHei",
-                      "size=16pt", "color=CCCCCC", "align=center"}),
+                     {"text=line 1 line 2", "x=5cm", "y=10cm", "width=16cm", "height=4cm", "font=Microsoft YaHei",
+                      "size=16pt", "color=CCCCCC", "align=center", "margin=0.15cm,0.25cm,0.15cm,0.25cm"}),
           with_props({"add", staged, "/", "--type", "slide"}, {"layout=titleOnly", "title=B", "background=FFFFFF"}),
           with_props({"add", staged, "/slide[2]", "--type", "shape"},
-                     {"text=x\\ny", "x=2cm", "y=3.5cm", "width=22cm", "height=2.2cm", "font=Microsoft YaHei",
-                      "size=14pt", "color=333333", "list=dash", "lineSpacing=140%", "valign=top",
-                      "margin=4pt,12pt,4pt,4pt"}),
+                     {"text=x\\ny", "x=1.5cm", "y=3.5cm", "width=22.4cm", "height=1.73cm",
+                      "font=Microsoft YaHei", "size=14pt", "color=333333", "valign=top",
+                      "margin=0.15cm,0.3cm,0.15cm,0.3cm", "list=bullet"}),
       }));
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 2, 50, "ppt"}, {2, 2, 100, "ppt"}}));
 
@@ -65,11 +65,11 @@ TEST(PptExport, ATitleSlideWithSubtitleAndAContentSlideWithAList) {
                          p + "create exit_code=0, stdout=, stderr=\n" +
                          p + "theme colors set\n" +
                          p + "parsed 2 slides\n" +
-                         p + R"(  slide[0]: title="A \"big\" deck", body_lines=2)" + "\n" +
+                         p + R"(  slide[0]: title="A \"big\" deck", body_lines=1)" + "\n" +
                          p + R"(  slide[1]: title="B", body_lines=2)" + "\n" +
                          p + "add slide[0/2] [TITLE] 'A \"big\" deck' → /slide[1] (layout=title)\n" +
                          p + "  slide[0] created (exit=0, layout=title)\n" +
-                         p + "  slide[0] subtitle shape added (2 lines)\n" +
+                         p + "  slide[0] subtitle shape added (1 lines)\n" +
                          p + "add slide[1/2] [CONTENT] 'B' → /slide[2] (layout=titleOnly)\n" +
                          p + "  slide[1] created (exit=0, layout=titleOnly)\n" +
                          p + "  slide[1] → BULLET_LIST (2 items)\n" +
@@ -82,7 +82,7 @@ TEST(PptExport, ATitleSlideWithSubtitleAndAContentSlideWithAList) {
 TEST(PptExport, EveryBlockOfAContentSlideIsOneRunAndAFailedThemeIsOnlyLogged) {
   FakeOfficeCli fake(R"([ $n = 2 ] && { echo 'no theme' >&2; exit 1; })");
   RecordedEvents events;
-  const std::string content = "## Body\nintro\n- a\n|h1|h2|\n|--|--|\n|1|\n```\nint a;\n```\nend\n";
+  const std::string content = "## Body\n\nintro\n\n- a\n\n|h1|h2|\n|---|---|\n|1|\n\n```\nint a;\n```\n\nend\n";
   const auto run = export_ppt(fake, events, content, fake.path("deck.pptx"));
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   const auto runs = fake.runs();

@@ -149,7 +149,7 @@ class WrittenPresentations(unittest.TestCase):
             (["add", path, "/slide[2]", "--type", "shape", "--prop", "text=x"], "has 1 slide(s); there is no /slide[2]"),
             (["add", path, "/slide[0]", "--type", "shape"], "/slide[N]"),
             (["add", path, "/slides", "--type", "shape"], "/slide[N]"),
-            (["add", path, "/slide[1]", "--type", "chart"], "shape or table"),
+            (["add", path, "/slide[1]", "--type", "chart"], "shape, table or picture"),
             (["add", path, "/", "--type", "slide", "--prop", "layout=blank"], "title or titleOnly"),
             (["add", path, "/", "--type", "slide", "--prop", "background=#FFFFFF"], "six hexadecimal digits"),
             (["add", path, "/slide[1]", "--type", "shape", "--prop", "x=2"], "a length such as 2cm"),

@@ -3,7 +3,7 @@
 // importing that path again gives it back; progress events come before the
 // answer, as the native exports send them.
 import { installFakeBridgeWorld, type FakeBridgeWorld } from '../services/native/fakeBridgeWorld';
-import type { ExportProgress, OfficeResult } from '../services/officeService';
+import type { ExportProgress, OfficeResult, SlideEntry } from '../services/officeService';
 
 export const TOOL_MISSING = "OfficeCLI binary not found. Expected at: '/opt/inkpress/native/binaries/officecli'";
 
@@ -15,6 +15,8 @@ export interface FakeOfficeOptions {
   version?: string;
   /** Markdown answered for importing each path. */
   documents?: Record<string, string>;
+  /** The slides answered for any document's outline (none by default). */
+  slides?: SlideEntry[];
   /** Progress events each export sends. */
   progressSteps?: number;
   /** Other commands (html_to_pdf, ...) or replacements of the Office ones. */
@@ -63,6 +65,7 @@ export function installFakeOffice(options: FakeOfficeOptions = {}): FakeOffice {
     office_import_word: importing(),
     office_import_excel: importing(),
     office_import_ppt: importing(),
+    office_slide_outline: () => options.slides ?? [],
   };
   const handlers: Record<string, Handler> = { 'shell:listen': () => null, ...office, ...options.handlers };
 

@@ -72,8 +72,8 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
   const std::size_t n = tables.size();
   log("extracted " + std::to_string(n) + " tables from markdown");
   for (std::size_t t = 0; t < n; ++t)
-    log("  table[" + std::to_string(t) + "]: " + std::to_string(tables[t].size()) + " rows, " +
-        std::to_string(tables[t].front().size()) + " cols");
+    log("  table[" + std::to_string(t) + "]: " + std::to_string(tables[t].rows.size()) + " rows, " +
+        std::to_string(tables[t].rows.front().size()) + " cols");
   if (n == 0) {
     log("WARNING: no tables found in markdown. Exporting empty xlsx.");
     emit_progress(events, progress_of(1, 1, "excel"));
@@ -98,7 +98,7 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
       log("sheet '" + name + "' may already exist (default sheet), continuing...");
     }
 
-    const std::string csv = csv_text(table);
+    const std::string csv = csv_text(table.rows);
     const std::string wanted = output_path + "." + std::to_string(t) + ".csv";
     auto written = platform::write_new_private_file(wanted, csv);
     if (!written) return fail("Failed to write temp CSV '" + wanted + "': " + written.error());
@@ -107,8 +107,12 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
 
     auto import = command();
     if (!import) return import.failure();
-    import->arguments = {"import", building, sheet_path, csv_path};
-    log("importing csv file '" + csv_path + "' to '" + sheet_path + "' (" + std::to_string(table.size()) +
+    // The table's header row bold and frozen, numbers, percentages and dates
+    // typed, the columns aligned as in the document and fitted to their text.
+    import->arguments = {"import", building, sheet_path, csv_path, "--prop", "table=true"};
+    if (const std::string align = align_property(table); !align.empty())
+      import->arguments.insert(import->arguments.end(), {"--prop", align});
+    log("importing csv file '" + csv_path + "' to '" + sheet_path + "' (" + std::to_string(table.rows.size()) +
         " rows, " + std::to_string(csv.size()) + " bytes)");
     const auto imported = run_officecli(*import);
     log("import csv exit_code=" + (imported ? exit_code_text(*imported) : std::string("N/A")) +
@@ -116,11 +120,11 @@ Result<OfficeResult> OfficeCLI::export_excel(EventSink& events, const std::strin
     staged.remove();
 
     if (!imported || imported->exit_code != 0) {
-      const std::size_t rows = table.size();
+      const std::size_t rows = table.rows.size();
       const std::string of_rows = "/" + std::to_string(rows) + "]";
       log("csv file import failed, trying row-by-row add (" + std::to_string(rows) + " rows)...");
       for (std::size_t r = 1; r <= rows; ++r) {
-        const std::string text = escape_line_text(joined_by_tabs(table[r - 1]));
+        const std::string text = escape_line_text(joined_by_tabs(table.rows[r - 1]));
         auto add_row = command();
         if (!add_row) return add_row.failure();
         add_row->arguments = {"add", building, sheet_path + "/" + std::to_string(r), "--type", "row",

@@ -1,6 +1,7 @@
 #include "commands/office/office_commands.hpp"
 
 #include "commands/office/officecli.hpp"
+#include "commands/office/slides.hpp"
 
 namespace inkpress::office {
 namespace {
@@ -21,6 +22,16 @@ Result<OfficeResult> office_export_ppt(EventSink& events, std::string content, s
 
 Result<OfficeResult> office_export_excel(EventSink& events, std::string content, std::string output_path) {
   return program_tool().export_excel(events, content, output_path);
+}
+
+void to_json(Json& out, const SlideOutlineEntry& entry) { out = Json{{"kind", entry.kind}, {"title", entry.title}}; }
+
+Result<std::vector<SlideOutlineEntry>> office_slide_outline(std::string content, std::optional<std::string> output_path) {
+  const std::filesystem::path folder = output_path ? std::filesystem::path(*output_path).parent_path() : std::filesystem::path();
+  std::vector<SlideOutlineEntry> entries;
+  for (const auto& slide : plan_slides(content, folder))
+    entries.push_back({slide.is_title_slide ? "chapter" : "content", slide.title});
+  return entries;
 }
 
 Result<OfficeResult> office_import_word(std::string file_path, bool) { return program_tool().import_word(file_path); }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/office/office_records.hpp"
 #include "lib/event_sink.hpp"
@@ -18,6 +19,16 @@ Result<OfficeHealth> office_health_check();
 Result<OfficeResult> office_export_word(EventSink& events, std::string content, std::string output_path);
 Result<OfficeResult> office_export_ppt(EventSink& events, std::string content, std::string output_path);
 Result<OfficeResult> office_export_excel(EventSink& events, std::string content, std::string output_path);
+
+// The slides a PowerPoint export of `content` makes, in order, as the export
+// dialog previews them; pictures are measured from the folder of
+// `output_path` when given, as the export does.
+struct SlideOutlineEntry {
+  std::string kind;  // "chapter" for a title slide, "content" otherwise
+  std::string title;
+};
+void to_json(Json& out, const SlideOutlineEntry& entry);
+Result<std::vector<SlideOutlineEntry>> office_slide_outline(std::string content, std::optional<std::string> output_path);
 
 // Imports answer the Markdown. Images are not imported either way.
 Result<OfficeResult> office_import_word(std::string file_path, bool include_images);

@@ -1,7 +1,8 @@
 // PowerPoint export: an empty deck with a fixed colour theme, then per slide
-// the slide and the shapes of its body.
+// the slide and the shapes of its body, laid out one below another.
 
 #include <array>
+#include <filesystem>
 #include <utility>
 
 #include "commands/office/office_log.hpp"
@@ -40,27 +41,11 @@ void add_props(platform::ChildCommand& command, const std::vector<std::string>& 
   }
 }
 
-// What a block is called in log lines, and the line announcing it (none for paragraphs).
-struct BlockNames {
-  std::string what;
-  std::string announcement;
-};
-
-BlockNames names_of(const SlideBlock& block) {
-  struct Name {
-    BlockNames operator()(const Paragraph&) const { return {"paragraph", ""}; }
-    BlockNames operator()(const BulletList& list) const {
-      return {"bullet list", "BULLET_LIST (" + std::to_string(list.items.size()) + " items)"};
-    }
-    BlockNames operator()(const Table& table) const {
-      return {"table", "TABLE (" + std::to_string(table.header.size()) + " cols × " +
-                           std::to_string(table.rows.size()) + " rows)"};
-    }
-    BlockNames operator()(const CodeBlock& code) const {
-      return {"code block", "CODE_BLOCK (" + std::to_string(code.lines.size()) + " lines)"};
-    }
-  };
-  return std::visit(Name{}, block);
+// The paragraphs, lines and rows a slide holds besides its title.
+std::size_t body_lines(const SlideSpec& slide) {
+  std::size_t lines = 0;
+  for (const auto& shape : slide.shapes) lines += shape.lines;
+  return lines;
 }
 
 }  // namespace
@@ -99,12 +84,12 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
   else
     log("theme colors set");
 
-  const auto slides = parse_slides(content);
+  const auto slides = plan_slides(content, std::filesystem::path(output_path).parent_path());
   const std::size_t n = slides.size();
   log("parsed " + std::to_string(n) + " slides");
   for (std::size_t i = 0; i < n && i < 5; ++i)
     log("  slide[" + std::to_string(i) + "]: title=" + log_quoted(slides[i].title) +
-        ", body_lines=" + std::to_string(slides[i].body_lines.size()));
+        ", body_lines=" + std::to_string(body_lines(slides[i])));
 
   for (std::size_t i = 0; i < n; ++i) {
     const SlideSpec& slide = slides[i];
@@ -119,6 +104,7 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
     add_slide->arguments = {"add", building, "/", "--type", "slide"};
     add_props(*add_slide, {std::string("layout=") + kind.layout, "title=" + escape_line_text(slide.title),
                            std::string("background=") + kind.background});
+    if (!slide.title_size.empty()) add_props(*add_slide, {"titleSize=" + slide.title_size});
     const auto added = run_officecli(*add_slide);
     if (!added) return fail("Failed to add slide '" + slide.title + "': " + added.error());
     log("  slide[" + index + "] created (exit=" + exit_code_text(*added) + ", layout=" + kind.layout + ")");
@@ -127,42 +113,28 @@ Result<OfficeResult> OfficeCLI::export_ppt(EventSink& events, const std::string&
 
     // A shape that cannot be drawn ends the export: a deck missing part of
     // the document is not answered as done.
-    const auto draw = [&](const ShapeSpec& shape, const std::string& what) -> Status {
+    for (const ShapeSpec& shape : slide.shapes) {
+      if (!shape.announcement.empty()) log("  slide[" + index + "] → " + shape.announcement);
       auto add = command();
       if (!add) return add.failure();
       add->arguments = {"add", building, slide_path, "--type", shape.type};
       add_props(*add, shape.props);
-      const std::string left_out = "Failed to add " + what + " to slide '" + slide.title + "': ";
+      const std::string left_out = "Failed to add " + shape.what + " to slide '" + slide.title + "': ";
       const auto drawn = run_officecli(*add);
       if (!drawn) {
-        log("  slide[" + index + "] " + what + " spawn failed: " + drawn.error());
+        log("  slide[" + index + "] " + shape.what + " spawn failed: " + drawn.error());
         return fail(left_out + drawn.error());
       }
       if (drawn->exit_code != 0) {
-        log("  slide[" + index + "] " + what + " failed: " + trimmed_output(drawn->standard_error));
+        log("  slide[" + index + "] " + shape.what + " failed: " + trimmed_output(drawn->standard_error));
         return fail(left_out + decode_output(drawn->standard_error));
       }
-      if (what == "subtitle") {
-        log("  slide[" + index + "] subtitle shape added (" +
-            std::to_string(std::min<std::size_t>(3, slide.body_lines.size())) + " lines)");
-      }
-      return success();
-    };
-
-    if (!slide.body_lines.empty()) {
-      if (slide.is_title_slide) {
-        if (auto drawn = draw(subtitle_shape(slide.body_lines), "subtitle"); !drawn) return drawn.failure();
-      } else {
-        const auto blocks = parse_blocks(slide.body_lines);
-        for (const auto& block : blocks) {
-          const BlockNames names = names_of(block);
-          if (!names.announcement.empty()) log("  slide[" + index + "] → " + names.announcement);
-          if (auto drawn = draw(block_shape(block), names.what); !drawn) return drawn.failure();
-        }
-        log("  slide[" + index + "] rendered " + std::to_string(blocks.size()) + " block(s) → " +
-            std::to_string(blocks.size()) + " shape(s)");
-      }
+      if (shape.what == "subtitle")
+        log("  slide[" + index + "] subtitle shape added (" + std::to_string(shape.lines) + " lines)");
     }
+    if (!slide.is_title_slide)
+      log("  slide[" + index + "] rendered " + std::to_string(slide.shapes.size()) + " block(s) → " +
+          std::to_string(slide.shapes.size()) + " shape(s)");
 
     if (i % 5 == 0 || i + 1 == n)
       emit_progress(events, progress_of(static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(n), "ppt"));

@@ -1,19 +1,35 @@
 #include "commands/office/sheet_tables.hpp"
 
-#include "commands/office/markdown_lines.hpp"
-#include "lib/utf8.hpp"
+#include "commands/office/markdown_blocks.hpp"
 
 namespace inkpress::office {
 namespace {
 
-SheetRow cells_of(std::string_view line) {
-  SheetRow cells;
-  line.remove_prefix(1);  // the leading bar and the empty text before it
-  for (;;) {
-    const auto bar = line.find('|');
-    if (auto cell = clean_cell(line.substr(0, bar))) cells.push_back(std::move(*cell));
-    if (bar == std::string_view::npos) return cells;
-    line.remove_prefix(bar + 1);
+std::string alignment_name(Align align) {
+  switch (align) {
+    case Align::left: return "left";
+    case Align::center: return "center";
+    case Align::right: return "right";
+    default: return "";
+  }
+}
+
+void collect(const std::vector<Block>& blocks, std::vector<SheetTable>& tables) {
+  for (const Block& block : blocks) {
+    if (block.kind != BlockKind::table) {
+      collect(block.children, tables);
+      continue;
+    }
+    if (block.rows.empty()) continue;
+    SheetTable table;
+    for (const auto& row : block.rows) {
+      SheetRow cells;
+      for (const auto& cell : row) cells.push_back(plain_text(cell));
+      cells.resize(block.rows.front().size());
+      table.rows.push_back(std::move(cells));
+    }
+    for (const Align align : block.align) table.align.push_back(alignment_name(align));
+    tables.push_back(std::move(table));
   }
 }
 
@@ -29,41 +45,32 @@ std::string csv_field(const std::string& cell) {
 
 }  // namespace
 
-std::optional<std::string> clean_cell(std::string_view piece) {
-  const auto trimmed = trim_white_space(piece);
-  if (trimmed.find_first_not_of('-') == std::string_view::npos) return std::nullopt;
-  return std::string(trimmed);
-}
-
 std::vector<SheetTable> extract_tables(std::string_view markdown) {
   std::vector<SheetTable> tables;
-  SheetTable current;
-  const auto close = [&] {
-    if (!current.empty()) tables.push_back(std::move(current));
-    current.clear();
-  };
-  for (const auto raw : split_lines(markdown)) {
-    const auto line = trim_white_space(raw);
-    if (line.empty() || !line.starts_with('|') || !line.ends_with('|')) {
-      close();
-      continue;
-    }
-    if (auto cells = cells_of(line); !cells.empty()) current.push_back(std::move(cells));
-  }
-  close();
+  collect(parse_markdown_blocks(markdown), tables);
   return tables;
 }
 
-std::string csv_text(const SheetTable& table) {
+std::string csv_text(const std::vector<SheetRow>& rows) {
   std::string text;
-  for (std::size_t r = 0; r < table.size(); ++r) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) text += '\n';
-    for (std::size_t c = 0; c < table[r].size(); ++c) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
       if (c > 0) text += ',';
-      text += csv_field(table[r][c]);
+      text += csv_field(rows[r][c]);
     }
   }
   return text;
+}
+
+std::string align_property(const SheetTable& table) {
+  std::string property;
+  bool any = false;
+  for (std::size_t c = 0; c < table.align.size(); ++c) {
+    property += (c ? "," : "") + table.align[c];
+    any = any || !table.align[c].empty();
+  }
+  return any ? "align=" + property : std::string();
 }
 
 std::string sheet_name(std::size_t index) { return "Sheet" + std::to_string(index + 1); }

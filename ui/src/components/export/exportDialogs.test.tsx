@@ -349,6 +349,26 @@ describe('the Office export dialogs', () => {
     expect(inputs()).toEqual(['/out/notes.docx', 'notes.md']);
   });
 
+  it.each([
+    ['with a table of contents by default', false, '/docs/notes.md', true, '/docs/notes.md'],
+    ['without one when the box is cleared', true, '/docs/notes.md', false, '/docs/notes.md'],
+    ['of a document never saved, with no folder for its images', false, '', true, null],
+  ])('export to Word %s', async (_name, clearBox, path, tableOfContents, documentPath) => {
+    start();
+    openDocument({ content: '# A\n\n![p](p.png)', path });
+    inAct(() => useFrameStore.getState().showDialog('word'));
+    expect([...dialog().querySelectorAll('label')].map((label) => label.textContent)).toEqual(['包含目录（基于标题自动生成）']);
+    if (clearBox) click(dialog().querySelector('input[type="checkbox"]')!);
+    frame.fake.answerDialogs('/out/notes.docx');
+    click(buttonByText('浏览...'));
+    await eventually(() => expect(buttonByText('导出').disabled).toBe(false));
+    click(buttonByText('导出'));
+    await eventually(() => expect(dialogTitle()).toBeNull());
+    expect(office.calls.filter((call) => call.command === 'office_export_word').map((call) => call.args)).toEqual([
+      { content: '# A\n\n![p](p.png)', outputPath: '/out/notes.docx', tableOfContents, documentPath },
+    ]);
+  });
+
   it('report a failure in a toast and stay open', async () => {
     start({ handlers: { office_export_excel: () => Promise.reject(TOOL_MISSING) } });
     openDocument({ content: '| a |\n|---|\n| 1 |' });
@@ -376,16 +396,22 @@ describe('the Office export dialogs', () => {
   });
 
   it.each([
-    ['# A\n## B\n### C', ['1. 📑 A (章节页)', '2. 📄 B (内容页)'], '共 1 个章节，2 页幻灯片'],
-    ['```\n# in code\n```\n#not a heading\n## Two\n# One', ['1. 📑 in code (章节页)', '2. 📄 Two (内容页)', '3. 📑 One (章节页)'], '共 2 个章节，3 页幻灯片'],
-    ['text only\n### deep', [], '未检测到标题结构。请使用 # 和 ## 定义标题层级。'],
-  ])('preview the slides of %j', (content, slides, summary) => {
-    start();
-    openDocument({ content });
+    [
+      [{ kind: 'chapter', title: 'A' }, { kind: 'content', title: 'B' }, { kind: 'content', title: 'B (续)' }],
+      ['1. 📑 A (章节页)', '2. 📄 B (内容页)', '3. 📄 B (续) (内容页)'],
+      '共 1 个章节，3 页幻灯片',
+    ],
+    [[], [], '未检测到标题结构。请使用 # 和 ## 定义标题层级。'],
+  ] as const)('previews the slides the core lays out: %j', async (slides, shown, summary) => {
+    start({ slides: [...slides] });
+    openDocument({ content: '# A\n## B\n- many items', path: '/docs/deck.md' });
     inAct(() => useFrameStore.getState().showDialog('ppt'));
-    expect([...dialog().querySelectorAll('.slide-preview li')].map((entry) => entry.textContent)).toEqual(slides);
-    expect(dialog().textContent).toContain(summary);
-    expect([...dialog().querySelectorAll('.slide-chapter strong')].length).toBe(slides.filter((slide) => slide.includes('章节页')).length);
+    await eventually(() => expect(dialog().textContent).toContain(summary));
+    expect([...dialog().querySelectorAll('.slide-preview li')].map((entry) => entry.textContent)).toEqual(shown);
+    expect([...dialog().querySelectorAll('.slide-chapter strong')].length).toBe(shown.filter((slide) => slide.includes('章节页')).length);
+    expect(office.calls.filter((call) => call.command === 'office_slide_outline')).toEqual([
+      { command: 'office_slide_outline', args: { content: '# A\n## B\n- many items', outputPath: '/docs/deck.md' } },
+    ]);
     expect(selectedChoices()).toEqual(['默认模板']);
     expect(buttonByText('导出 PPT').disabled).toBe(true);
   });
