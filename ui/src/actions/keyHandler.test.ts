@@ -61,6 +61,7 @@ describe('the window key handler', () => {
     ['Ctrl+Shift+- arrives as "_" and zooms out, as the usage guide says', { key: '_', code: 'Minus', ctrl: true, shift: true }, ['zoomOut'], true],
     ['Ctrl+Shift+= arrives as "+" and zooms in', { key: '+', code: 'Equal', ctrl: true, shift: true }, ['zoomIn'], true],
     ['Ctrl+S on a Russian layout arrives as "ы" and saves', { key: 'ы', code: 'KeyS', ctrl: true }, ['saveFile'], false],
+    ['Ctrl+Shift+Tab arrives as a left tab and activates the previous tab', { key: 'ISO_Left_Tab', code: 'Tab', ctrl: true, shift: true }, ['previousTab'], true],
     ['Ctrl+Shift+S on a Russian layout arrives as "Ы" and saves under a new name', { key: 'Ы', code: 'KeyS', ctrl: true, shift: true }, ['saveAs'], false],
     ['Ctrl+1 on a French keyboard arrives as "&" and makes a level-1 heading', { key: '&', code: 'Digit1', ctrl: true }, ['heading1'], false],
     ['Ctrl+\\ with a dead or other character on that key toggles the side bar', { key: 'Dead', code: 'Backslash', ctrl: true }, ['toggleSidebar'], false],

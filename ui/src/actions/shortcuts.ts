@@ -83,9 +83,11 @@ const PUNCTUATION_CODES: Record<string, string> = {
   '/': 'Slash',
 };
 
-/** The physical key of a chord's key: "k" is KeyK, "1" Digit1, "[" BracketLeft; F-keys and "+" have none. */
+/** The physical key of a chord's key: "k" is KeyK, "1" Digit1, "[" BracketLeft, "tab" Tab; F-keys and "+" have none. */
 export function physicalKeyOf(key: string): string | null {
   if (/^[a-z]$/.test(key)) return `Key${key.toUpperCase()}`;
+  // With Shift, the Tab key is named a left tab on some systems.
+  if (key === 'tab') return 'Tab';
   if (/^[0-9]$/.test(key)) return `Digit${key}`;
   return PUNCTUATION_CODES[key] ?? null;
 }
