@@ -9,6 +9,7 @@ from officecli_testing import Folder, LibreOffice, get, part, pdf_text, run
 
 A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
 
 THEME = {"dk1": "1A1A2E", "dk2": "2D2D44", "lt1": "FFFFFF", "lt2": "F0F0F5", "accent1": "4472C4",
          "accent2": "ED7D31", "accent3": "A5A5A5", "accent4": "225A8F", "accent5": "2E7D32", "accent6": "E74C3C"}
@@ -53,7 +54,11 @@ def tearDownModule():
 
 
 def slide(n):
-    return ET.fromstring(part(folder / "deck.pptx", f"ppt/slides/slide{n}.xml"))
+    return slide_of(folder / "deck.pptx", n)
+
+
+def slide_of(deck, n):
+    return ET.fromstring(part(deck, f"ppt/slides/slide{n}.xml"))
 
 
 def shapes(root):
@@ -62,6 +67,77 @@ def shapes(root):
 
 def paragraphs(shape):
     return ["".join(t.text or "" for t in p.iter(f"{A}t")) for p in shape.iter(f"{A}p")]
+
+
+def tiny_png(width, height):
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + b"\x20\x40\x80" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+class ListsTitlesAndPictures(unittest.TestCase):
+    """Numbered and nested paragraphs, emphasis, a fitted title, aligned
+    tables with row heights and an embedded picture."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.deck = folder / "lists.pptx"
+        with open(folder / "pic.png", "wb") as f:
+            f.write(tiny_png(8, 4))
+        run("create", cls.deck)
+        run("add", cls.deck, "/", "--type", "slide", *props(["title=A long title", "titleSize=20pt"]))
+        run("add", cls.deck, "/slide[1]", "--type", "shape",
+            *props(["text=three\\ninner\\nfour", "list=number,bullet,number", "levels=0,1,0", "numbers=3,,4",
+                    "italic=true", "bold=true"]))
+        run("add", cls.deck, "/slide[1]", "--type", "table",
+            *props(["data=a,b;1,2", "align=left,right", "size=10pt", "rowHeights=1cm,2cm"]))
+        run("add", cls.deck, "/slide[1]", "--type", "picture",
+            *props([f"path={folder / 'pic.png'}", "x=1cm", "y=10cm", "width=4cm", "height=2cm", "description=a pic"]))
+
+    def test_list_paragraphs_carry_their_number_level_and_emphasis(self):
+        shape = shapes(slide_of(self.deck, 1))[1]
+        self.assertEqual(paragraphs(shape), ["three", "inner", "four"])
+        properties = [p.find(f"{A}pPr") for p in shape.iter(f"{A}p")]
+        self.assertEqual([p.find(f"{A}buAutoNum").get("startAt") if p.find(f"{A}buAutoNum") is not None else None
+                          for p in properties], ["3", None, "4"])
+        self.assertEqual(properties[1].find(f"{A}buChar").get("char"), "\u2022")
+        self.assertEqual([p.get("lvl") for p in properties], [None, "1", None])
+        self.assertEqual([p.get("marL") for p in properties], ["285750", "571500", "285750"])
+        run_props = shape.find(f".//{A}r/{A}rPr")
+        self.assertEqual((run_props.get("b"), run_props.get("i")), ("1", "1"))
+        self.assertIsNotNone(shape.find(f"{P}txBody/{A}bodyPr/{A}noAutofit"))
+
+    def test_title_size_table_alignment_and_row_heights(self):
+        root = slide_of(self.deck, 1)
+        self.assertEqual(shapes(root)[0].find(f".//{A}r/{A}rPr").get("sz"), "2000")
+        table = root.find(f"{P}cSld/{P}spTree/{P}graphicFrame")
+        self.assertEqual([row.get("h") for row in table.iter(f"{A}tr")], ["360000", "720000"])
+        self.assertEqual(table.find(f"{P}xfrm/{A}ext").get("cy"), "1080000")
+        aligns = [cell.find(f"{A}txBody/{A}p/{A}pPr").get("algn") for cell in table.iter(f"{A}tc")]
+        self.assertEqual(aligns, ["l", "r", "l", "r"])
+        self.assertEqual({r.get("sz") for r in table.iter(f"{A}rPr")}, {"1000"})
+
+    def test_pictures_are_embedded_with_their_description(self):
+        picture = slide_of(self.deck, 1).find(f"{P}cSld/{P}spTree/{P}pic")
+        self.assertEqual(picture.find(f"{P}nvPicPr/{P}cNvPr").get("descr"), "a pic")
+        embed = picture.find(f"{P}blipFill/{A}blip").get(f"{R}embed")
+        rels = ET.fromstring(part(self.deck, "ppt/slides/_rels/slide1.xml.rels"))
+        target = [r.get("Target") for r in rels if r.get("Id") == embed]
+        self.assertEqual(target, ["../media/image1.png"])
+        self.assertEqual(part(self.deck, "ppt/media/image1.png"), tiny_png(8, 4))
+        self.assertIn('PartName="/ppt/media/image1.png" ContentType="image/png"',
+                      part(self.deck, "[Content_Types].xml").decode())
+        for path, message in ((folder / "missing.png", "Cannot read"), (folder / "lists.pptx", "is not a PNG")):
+            with self.subTest(path=path):
+                failed, _, err = run("add", self.deck, "/slide[1]", "--type", "picture", *props([f"path={path}"]),
+                                     expect_ok=False)
+                self.assertEqual(failed, 1)
+                self.assertIn(message, err)
 
 
 class WrittenPresentations(unittest.TestCase):

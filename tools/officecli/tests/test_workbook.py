@@ -124,6 +124,49 @@ class WrittenWorkbooks(unittest.TestCase):
                     self.assertEqual(f.read(), original)
 
 
+class ImportedTables(unittest.TestCase):
+    """A CSV imported as a document's table: typed cells under a bold, frozen header, fitted and aligned columns."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.path = folder / "table.xlsx"
+        run("create", cls.path)
+        csv = folder.write("table.csv", "Name,Share,Since,Code\n苹果和香蕉,12.5%,2024-03-01,String | Array\n"
+                                        "b,-3%,2024-02-30,007\nc,0.25%,1900-03-01,\n")
+        run("import", cls.path, "/Sheet1", csv, "--prop", "table=true", "--prop", "align=left,right,center,")
+
+    def test_cells_are_typed_and_the_header_bold_and_frozen(self):
+        sheet = openpyxl.load_workbook(self.path)["Sheet1"]
+        values = [[cell.value for cell in row] for row in sheet.iter_rows()]
+        self.assertEqual([row[:2] for row in values], [["Name", "Share"], ["苹果和香蕉", 0.125], ["b", -0.03], ["c", 0.0025]])
+        self.assertEqual([values[1][2].date().isoformat(), values[2][2], values[3][2].date().isoformat()],
+                         ["2024-03-01", "2024-02-30", "1900-03-01"])
+        self.assertEqual([values[1][3], values[2][3]], ["String | Array", "007"])
+        self.assertEqual([sheet.cell(r, 2).number_format for r in (2, 3, 4)], ["0.0%", "0%", "0.00%"])
+        self.assertEqual(sheet.cell(2, 3).number_format, "yyyy-mm-dd")
+        self.assertEqual([cell.font.b for cell in sheet[1]], [True] * 4)
+        self.assertEqual([cell.font.b for cell in sheet[2]], [False] * 4)
+        self.assertEqual(sheet.freeze_panes, "A2")
+        self.assertEqual([sheet.cell(2, c).alignment.horizontal for c in range(1, 5)], ["left", "right", "center", None])
+        widths = {key: dimension.width for key, dimension in sheet.column_dimensions.items()}
+        self.assertEqual(widths["A"], 13)  # five wide characters and the margin
+        self.assertEqual(widths["B"], 8)
+
+    def test_view_shows_the_cells_as_written(self):
+        self.assertEqual(view(self.path)["blocks"][0]["rows"], [
+            ["Name", "Share", "Since", "Code"], ["苹果和香蕉", "12.5%", "2024-03-01", "String | Array"],
+            ["b", "-3%", "2024-02-30", "007"], ["c", "0.25%", "1900-03-01", ""]])
+
+    def test_table_properties_are_checked(self):
+        for extra, message in ((["--prop", "align=left"], "applies with table=true only"),
+                               (["--prop", "table=true", "--prop", "align=middle"], "needs left, center or right"),
+                               (["--prop", "sheet=x"], "unknown property 'sheet'")):
+            with self.subTest(extra=extra):
+                failed, _, err = run("import", self.path, "/Sheet1", folder / "table.csv", *extra, expect_ok=False)
+                self.assertEqual(failed, 1)
+                self.assertIn(message, err)
+
+
 class OtherProducers(unittest.TestCase):
     def test_libreoffice_workbook_with_numbers_and_dates(self):
         source = converted[folder / "calc.csv"]
