@@ -1,4 +1,5 @@
 import { DIAGRAM_SELECTOR } from '../markdown/diagramBlocks';
+import { pageStyleNonce } from '../pageStyleNonce';
 import { drawMermaid, type DiagramTheme, type DrawDiagram } from './mermaidDrawing';
 
 /** The element a diagram's drawing (or its error) stands in, inside the diagram's block after its source. */
@@ -20,6 +21,29 @@ export interface PaintOptions {
   theme?: DiagramTheme;
   /** Told of each block whose drawing changed (and so its height). */
   drawn?: (block: HTMLElement) => void;
+}
+
+/**
+ * The style rules of the drawings in the page, by drawing id. The page takes
+ * style elements only with its nonce, so a drawing's own style element
+ * (which an exported file uses) does nothing here: its rules, which reach
+ * only inside the drawing, stand in one style element of the page instead.
+ */
+const pageRules = new Map<string, string>();
+let pageSheet: HTMLStyleElement | null = null;
+
+function showDrawingStyles(drawing: Element): void {
+  const svg = drawing.querySelector('svg');
+  const rules = svg?.querySelector('style')?.textContent ?? '';
+  if (svg?.id && rules) pageRules.set(svg.id, rules);
+  // Rules of drawings no longer in the page go with them.
+  for (const id of pageRules.keys()) if (!document.getElementById(id)) pageRules.delete(id);
+  if (!pageSheet) {
+    pageSheet = document.createElement('style');
+    pageSheet.nonce = pageStyleNonce();
+    document.head.append(pageSheet);
+  }
+  pageSheet.textContent = [...pageRules.values()].join('\n');
 }
 
 /** What each block was last drawn for (its source and colours), so that a block drawn stays as it is. */
@@ -62,6 +86,7 @@ export async function paintDiagrams(
       drawing.replaceChildren(error);
     }
     pre.classList.toggle(DRAWN_CLASS, 'svg' in result);
+    if (pre.isConnected) showDrawingStyles(drawing);
     drawnFor.set(pre, key);
     drawn?.(pre);
   }

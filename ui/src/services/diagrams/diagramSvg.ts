@@ -1,4 +1,5 @@
 import DOMPurify, { type Config } from 'dompurify';
+import { pageStyleNonce } from '../pageStyleNonce';
 
 // A drawing comes from Mermaid, but what it draws comes from the document:
 // it goes into the page only as inert SVG. No scripts or handlers, no
@@ -47,6 +48,7 @@ export function scopedRules(css: string, id: string): string {
   if (/[\\]|@import/i.test(css)) return '';
   // Read by the page's parser in a sheet that applies to no medium, then taken out again.
   const style = document.createElement('style');
+  style.nonce = pageStyleNonce();
   style.media = 'not all';
   style.textContent = css;
   document.head.append(style);

@@ -26,7 +26,12 @@ function loadMermaid(): Promise<Mermaid> {
 
 function configure(mermaid: Mermaid, theme: DiagramTheme): void {
   if (configuredTheme === theme) return;
+  // Mermaid measures labels in the page, where its own style element does not apply (see diagramPainter.ts):
+  // they are measured in the page's font, so the drawing is given that font too.
+  const { fontFamily, fontSize } = getComputedStyle(document.body);
   mermaid.initialize({
+    fontFamily,
+    themeVariables: { fontFamily, fontSize },
     startOnLoad: false,
     // Labels are text, never HTML of the document; links and click handlers do nothing.
     securityLevel: 'strict',

@@ -8,6 +8,7 @@ import type { FieldSnapshot } from '../../../actions/editing/typingBuffer';
 import { KEY_BINDINGS } from '../../../actions/keyBindings';
 import { createBindingMatcher } from '../../../actions/keyHandler';
 import type { TextRange } from '../../../stores/editorStore';
+import { pageStyleNonce } from '../../../services/pageStyleNonce';
 
 export interface SourceViewSettings {
   /** The field's name for assistive technology: the document's name. */
@@ -68,14 +69,6 @@ function displayAttributes({ fontFamily, fontSize, lineHeight, zoom }: SourceVie
       `--source-zoom: ${zoom / 100}`,
     ].join('; '),
   });
-}
-
-/**
- * The page allows style elements only with the nonce the program gave this
- * load of the page; the field makes its styles at run time.
- */
-function pageStyleNonce(): string {
-  return document.querySelector('meta[name="inkpress-style-nonce"]')?.getAttribute('content') ?? '';
 }
 
 const contentAttributes = (spellCheck: boolean, label: string) =>
