@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "deflate_append.hpp"
 #include "document_kind.hpp"
 #include "measures.hpp"
@@ -11,10 +15,13 @@
 #include "text_values.hpp"
 #include "tool_error.hpp"
 #include "word_body_end.hpp"
+#include "word_content.hpp"
 #include "xml_part.hpp"
 
 namespace officecli {
 namespace {
+
+using Json = nlohmann::json;
 
 constexpr std::string_view kWordNamespaces[] = {"http://schemas.openxmlformats.org/wordprocessingml/2006/main",
                                                 "http://purl.oclc.org/ooxml/wordprocessingml/main"};
@@ -31,46 +38,12 @@ constexpr std::size_t kQuickAddsBeforeRepacking = 64;
 constexpr const char* kUsualMainPart = "word/document.xml";
 constexpr const char* kPackageRelationships = "_rels/.rels";
 
-struct NewParagraph {
-  std::string text;  // XML-safe, line breaks and tabs as characters
-  bool bold = false;
-  bool italic = false;
-};
+// The XML an add puts before the body's closing run, made once the main
+// part's namespace prefix is known ("w:" in documents of this tool).
+using MakeXml = std::function<std::string(const std::string& prefix)>;
 
 std::uint32_t crc_of(std::string_view bytes) {
   return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
-// One run: lines become text pieces with breaks between them, tabs become tab marks.
-void append_run_text(pugi::xml_node run, const std::string& w, const std::string& text) {
-  std::string piece;
-  const auto flush = [&] {
-    if (piece.empty()) return;
-    auto t = run.append_child((w + "t").c_str());
-    if (piece.front() == ' ' || piece.back() == ' ') t.append_attribute("xml:space").set_value("preserve");
-    t.text().set(piece.c_str());
-    piece.clear();
-  };
-  for (char c : text) {
-    if (c == '\n' || c == '\t') {
-      flush();
-      run.append_child((w + (c == '\n' ? "br" : "tab")).c_str());
-    } else if (c != '\r') {
-      piece += c;
-    }
-  }
-  flush();
-}
-
-void fill_paragraph(pugi::xml_node paragraph, const std::string& w, const NewParagraph& wanted) {
-  if (wanted.text.empty()) return;
-  auto run = paragraph.append_child((w + "r").c_str());
-  if (wanted.bold || wanted.italic) {
-    auto format = run.append_child((w + "rPr").c_str());
-    if (wanted.bold) format.append_child((w + "b").c_str());
-    if (wanted.italic) format.append_child((w + "i").c_str());
-  }
-  append_run_text(run, w, wanted.text);
 }
 
 // Notes in the record the package's relationships as stored, so that a
@@ -99,13 +72,6 @@ std::string word_main_part(const Package& package) {
 
 std::uint32_t combined(std::uint32_t before, std::uint32_t after, std::size_t after_size) {
   return static_cast<std::uint32_t>(crc32_combine(before, after, static_cast<z_off_t>(after_size)));
-}
-
-std::string paragraph_xml(const std::string& prefix, const NewParagraph& wanted) {
-  pugi::xml_document scratch;
-  auto paragraph = scratch.append_child((prefix + "p").c_str());
-  fill_paragraph(paragraph, prefix, wanted);
-  return xml_text(paragraph);
 }
 
 // Writes the part as `kept`, the packed bytes of its stream up to a resume
@@ -160,8 +126,7 @@ struct CutBody {
 // The quick way: the paragraph is packed against the window after the
 // bytes kept up to the boundary, and the closing run follows as it was
 // packed; nothing is unpacked or parsed.
-void append_at_boundary(Package& package, const std::string& part, const CutBody& body, const NewParagraph& wanted) {
-  const std::string xml = paragraph_xml(body.prefix, wanted);
+void append_at_boundary(Package& package, const std::string& part, const CutBody& body, const std::string& xml) {
   std::string added = deflate_after(body.window, xml);
   const std::size_t boundary = added.size();
   added += body.packed_tail;
@@ -198,7 +163,7 @@ void append_at_boundary(Package& package, const std::string& part, const CutBody
 // point, the paragraph put in at the boundary: a part in this form needs no
 // parsing for that either. False when the part is not in that form (another
 // producer's, or changed since).
-bool append_to_packed_body(Package& package, const std::string& part, const NewParagraph& wanted) {
+bool append_to_packed_body(Package& package, const std::string& part, const MakeXml& make_xml) {
   const auto packed = package.packed(part);
   if (!packed) return false;
   const auto record = matching_resume_record(packed->directory_extra, packed->bytes, packed->plain_size, packed->crc);
@@ -208,7 +173,7 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
                        CutBody{packed->bytes.substr(0, cut), record->boundary, record->point, record->empty_blocks,
                                record->window, packed->bytes.substr(cut), record->tail_crc,
                                packed->plain_size - record->boundary.plain_offset, record->prefix},
-                       wanted);
+                       make_xml(record->prefix));
     return true;
   }
 
@@ -230,7 +195,7 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
                        CutBody{packed->bytes.substr(0, end->packed_offset),
                                {end->packed_offset, end->plain_offset, end->crc_before}, {}, end->empty_blocks,
                                end->window(), packed_tail, crc_of(end->tail()), end->tail().size(), body_end->prefix},
-                       wanted);
+                       make_xml(body_end->prefix));
     return true;
   }
 
@@ -238,7 +203,7 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
   // bytes before it stay as they are, and only their last stretch is
   // unpacked, for the new packing to refer back into as the whole packing
   // did. A part without a resume point past its start is packed whole.
-  const std::string xml = paragraph_xml(body_end->prefix, wanted);
+  const std::string xml = make_xml(body_end->prefix);
   const std::size_t split = end->plain_offset + xml.size() - (resumed ? record->point.plain_offset : 0);
   const auto dictionary = resumed && record->point.packed_offset > 0 && split > kWindowBytes
                               ? unpack_dictionary_before(packed->bytes, record->point)
@@ -256,9 +221,9 @@ bool append_to_packed_body(Package& package, const std::string& part, const NewP
   return true;
 }
 
-// The whole way: parse the part, insert the paragraph, write it out packed
+// The whole way: parse the part, insert the new elements, write it out packed
 // with a boundary before the closing run so that the next add can be quick.
-void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
+void append_to_parsed_body(Package& package, const MakeXml& make_xml) {
   pugi::xml_document xml;
   const std::string part = load_main_part(xml, package, Kind::word);
   const auto root = xml.document_element();
@@ -272,8 +237,16 @@ void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
     if (local_name(node) == "sectPr") section = node;
     break;
   }
-  auto paragraph = section ? body.insert_child_before((w + "p").c_str(), section) : body.append_child((w + "p").c_str());
-  fill_paragraph(paragraph, w, wanted);
+  const std::string added = make_xml(w);
+  pugi::xml_document fragment;
+  if (!fragment.load_buffer(added.data(), added.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8))
+    throw ToolError("the new content of '" + package.path() + "' is not well-formed XML");
+  for (auto node : fragment.children()) {
+    if (section)
+      body.insert_copy_before(node, section);
+    else
+      body.append_copy(node);
+  }
 
   std::string text = xml_text(xml, package.size(part));
   const auto body_end = find_body_end(text);
@@ -284,19 +257,31 @@ void append_to_parsed_body(Package& package, const NewParagraph& wanted) {
   write_packed_with_boundary(package, part, {}, {}, {}, text, body_end->at, body_end->prefix);
 }
 
+void append_to_body(Package& package, const MakeXml& make_xml) {
+  if (append_to_packed_body(package, word_main_part(package), make_xml)) return;
+  append_to_parsed_body(package, make_xml);
+}
+
 }  // namespace
 
 void add_to_word(Package& package, const std::string& parent, const Request& request) {
   if (parent != "/body") throw ToolError("Word documents take new elements under /body, not '" + parent + "'");
-  if (request.type != "paragraph") throw ToolError("Word documents take elements of type paragraph, not '" + request.type + "'");
+  if (request.type == "blocks") {
+    const Properties props(request.props, {"json"}, "blocks");
+    const Json blocks = Json::parse(props.value_or("json", "[]"), nullptr, false);
+    if (blocks.is_discarded()) throw ToolError("blocks: the json property is not valid JSON");
+    append_to_body(package, [&](const std::string& prefix) {
+      return word_blocks_xml(package, word_main_part(package), blocks, prefix != "w:");
+    });
+    return;
+  }
+  if (request.type != "paragraph")
+    throw ToolError("Word documents take elements of type paragraph or blocks, not '" + request.type + "'");
   const Properties props(request.props, {"text", "bold", "italic"}, "a paragraph");
-  NewParagraph wanted;
-  wanted.text = xml_safe_text(decode_line_text(props.value_or("text", "")));
-  wanted.bold = props.find("bold") && boolean_value("bold", *props.find("bold"));
-  wanted.italic = props.find("italic") && boolean_value("italic", *props.find("italic"));
-
-  if (append_to_packed_body(package, word_main_part(package), wanted)) return;
-  append_to_parsed_body(package, wanted);
+  const std::string text = xml_safe_text(decode_line_text(props.value_or("text", "")));
+  const bool bold = props.find("bold") && boolean_value("bold", *props.find("bold"));
+  const bool italic = props.find("italic") && boolean_value("italic", *props.find("italic"));
+  append_to_body(package, [&](const std::string& prefix) { return plain_paragraph_xml(text, bold, italic, prefix != "w:"); });
 }
 
 }  // namespace officecli

@@ -40,7 +40,8 @@ std::vector<Command> command_table() {
       command("office_import_ppt", Background, office::office_import_ppt, {"filePath"}),
       command("office_slide_outline", Background, office::office_slide_outline, {"content", "outputPath"}),
       files::in_write_order(
-          command("office_export_word", Background, office::office_export_word, {"content", "outputPath"}),
+          command("office_export_word", Background, office::office_export_word,
+                  {"content", "outputPath", "tableOfContents", "documentPath"}),
           "outputPath"),
       files::in_write_order(
           command("office_export_excel", Background, office::office_export_excel, {"content", "outputPath"}),

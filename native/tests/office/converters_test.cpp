@@ -13,23 +13,6 @@ namespace {
 using Props = std::vector<std::string>;
 using Strings = std::vector<std::string>;
 
-std::vector<Props> props_of(const std::vector<DocElement>& elements) {
-  std::vector<Props> props;
-  for (const auto& element : elements) {
-    EXPECT_EQ(element.parent, "/body");
-    EXPECT_EQ(element.type, "paragraph");
-    props.push_back(element.props);
-  }
-  return props;
-}
-
-std::vector<Props> elements_of(const std::string& markdown) {
-  ::testing::internal::CaptureStderr();
-  auto elements = markdown_to_elements(markdown);
-  ::testing::internal::GetCapturedStderr();
-  return props_of(elements);
-}
-
 TEST(MarkdownLines, LineFeedsEndLinesAndACarriageReturnBeforeOneGoesWithIt) {
   const struct {
     std::string text;
@@ -44,55 +27,6 @@ TEST(MarkdownLines, LineFeedsEndLinesAndACarriageReturnBeforeOneGoesWithIt) {
       {"\n", {""}},
   };
   for (const auto& c : cases) EXPECT_EQ(split_lines(c.text), c.lines) << c.text;
-}
-
-TEST(MarkdownToElements, EachSampleLineGivesItsParagraphs) {
-  const struct {
-    std::string line;
-    std::vector<Props> elements;
-  } cases[] = {
-      {"# Title", {{"text=Title", "bold=true"}, {"text= "}}},
-      {"#", {{"text=#"}}},
-      {"##", {{"text=", "bold=true"}, {"text= "}}},
-      {"#tag", {{"text=#tag"}}},
-      {"##tag", {{"text=tag", "bold=true"}, {"text= "}}},
-      {"###### six  ", {{"text=six", "bold=true"}, {"text= "}}},
-      {"####### seven", {{"text=# seven", "bold=true"}, {"text= "}}},
-      {"* item", {{"text=• item"}}},
-      {"-   x", {{"text=•   x"}}},
-      {"*emphasis*", {{"text=*emphasis*"}}},
-      {"3. step", {{"text=step"}}},
-      {"3.step", {{"text=3.step"}}},
-      {"10. x", {{"text=10. x"}}},
-      {"1月份", {{"text=1月份"}}},
-      {"> quoted", {{"text=| quoted", "italic=true"}}},
-      {">quoted", {{"text=>quoted"}}},
-      {"```", {}},
-      {"```python", {}},
-      {"---", {{"text=---"}}},
-      {"| a | b |", {{"text=| a | b |"}}},
-      {"　full-width spaces　", {{"text=full-width spaces"}}},
-      {R"(say "hi")", {{R"(text=say \"hi\")"}}},
-      {R"(- "a")", {{R"(text=• \"a\")"}}},
-      {R"(> "q")", {{R"(text=| \"q\")", "italic=true"}}},
-      {R"(# "T")", {{R"(text=\"T\")", "bold=true"}, {"text= "}}},
-      // A backslash of the text is doubled, so "\n" in it is not a line break.
-      {R"(printf("%s\n", C:\dir\);)", {{R"(text=printf(\"%s\\n\", C:\\dir\\);)"}}},
-      {R"(- \"x\")", {{R"(text=• \\\"x\\\")"}}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(elements_of(c.line), c.elements) << c.line;
-}
-
-TEST(MarkdownToElements, WholeTextsKeepLineOrderAndFencedLinesAreClassifiedToo) {
-  EXPECT_EQ(elements_of(""), std::vector<Props>{});
-  EXPECT_EQ(elements_of("\n  \n```\n\t\n```\n"), std::vector<Props>{});
-  const std::string unix_text = "# A\n\n```sh\n# not a comment\necho 1\n```\ntext\n";
-  std::string windows_text;
-  for (char c : unix_text) windows_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const std::vector<Props> expected{{"text=A", "bold=true"}, {"text= "}, {"text=not a comment", "bold=true"},
-                                    {"text= "},             {"text=echo 1"}, {"text=text"}};
-  EXPECT_EQ(elements_of(unix_text), expected);
-  EXPECT_EQ(elements_of(windows_text), expected);
 }
 
 TEST(MarkdownToElements, LogsTheInputSizeInBytesAndLines) {

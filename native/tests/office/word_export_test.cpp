@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "commands/office/office_log.hpp"
 #include "commands/office/officecli.hpp"
 #include "office/fake_officecli.hpp"
 
@@ -20,8 +21,8 @@ testing::CapturedExport export_word(const FakeOfficeCli& fake, RecordedEvents& e
   return testing::capture_export([&] { return fake.tool().export_word(events, content, output); });
 }
 
-Arguments add(const std::string& output, std::vector<std::string> props) {
-  Arguments arguments{"add", output, "/body", "--type", "paragraph"};
+Arguments add(const std::string& output, std::vector<std::string> props, const std::string& type = "blocks") {
+  Arguments arguments{"add", output, "/body", "--type", type};
   for (auto& prop : props) {
     arguments.push_back("--prop");
     arguments.push_back(std::move(prop));
@@ -29,7 +30,10 @@ Arguments add(const std::string& output, std::vector<std::string> props) {
   return arguments;
 }
 
-TEST(WordExport, ThreeParagraphsAreOneCreateAndThreeAddsWithEveryLogLine) {
+// The blocks of one add as the tool reads them.
+std::string blocks(const std::string& json) { return "json=" + json; }
+
+TEST(WordExport, ThreeBlocksAreOneCreateAndThreeAddsWithEveryLogLine) {
   FakeOfficeCli fake(R"(case $n in 1) echo ' created ';; esac)");
   RecordedEvents events;
   const std::string output = fake.path("report \"one\".docx");
@@ -37,10 +41,12 @@ TEST(WordExport, ThreeParagraphsAreOneCreateAndThreeAddsWithEveryLogLine) {
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
   EXPECT_EQ(Json(*run.answer).dump(), Json(answered(output)).dump());
   const std::string staged = fake.staged_for(output);
-  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged},
-                                                 add(staged, {R"(text=First \"one\")"}),
-                                                 add(staged, {"text=• second"}),
-                                                 add(staged, {"text=| third", "italic=true"})}));
+  const std::vector<std::string> props{
+      blocks(R"([{"runs":[{"text":"First \"one\""}],"type":"paragraph"}])"),
+      blocks(R"([{"list":{"kind":"bullet","level":0},"runs":[{"text":"second"}],"type":"paragraph"}])"),
+      blocks(R"([{"runs":[{"text":"third"}],"style":"Quote","type":"paragraph"}])")};
+  EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged}, add(staged, {props[0]}), add(staged, {props[1]}),
+                                                 add(staged, {props[2]})}));
   EXPECT_EQ(fake.documents_left(), std::vector<std::string>{"report \"one\".docx"});
   EXPECT_EQ(progress_of(events), (std::vector<Progress>{{1, 3, 33, "word"}, {3, 3, 100, "word"}}));
 
@@ -55,13 +61,12 @@ TEST(WordExport, ThreeParagraphsAreOneCreateAndThreeAddsWithEveryLogLine) {
                          w + "create exit_code=0, stdout=created, stderr=\n" +
                          "[markdown_to_elements] input length: 30 chars, 4 lines\n" +
                          w + "markdown_to_elements: 3 elements parsed\n" +
-                         w + R"(  element[0]: parent=/body, type=paragraph, props=["text=First \\\"one\\\""])" + "\n" +
-                         w + R"(  element[1]: parent=/body, type=paragraph, props=["text=• second"])" + "\n" +
-                         w + R"(  element[2]: parent=/body, type=paragraph, props=["text=| third", "italic=true"])" +
-                         "\n" +
-                         w + "add[0/3]: type=paragraph, parent=/body\n" +
-                         w + "add[1/3]: type=paragraph, parent=/body\n" +
-                         w + "add[2/3]: type=paragraph, parent=/body\n" +
+                         w + "  element[0]: parent=/body, type=blocks, props=" + quoted_list({props[0]}) + "\n" +
+                         w + "  element[1]: parent=/body, type=blocks, props=" + quoted_list({props[1]}) + "\n" +
+                         w + "  element[2]: parent=/body, type=blocks, props=" + quoted_list({props[2]}) + "\n" +
+                         w + "add[0/3]: type=blocks, parent=/body\n" +
+                         w + "add[1/3]: type=blocks, parent=/body\n" +
+                         w + "add[2/3]: type=blocks, parent=/body\n" +
                          w + "renamed " + staged + " to " + output + "\n" +
                          w + "=== SUCCESS ===\n");
 }
@@ -70,7 +75,7 @@ TEST(WordExport, LongDocumentsThinTheirLogAndProgress) {
   FakeOfficeCli fake;
   RecordedEvents events;
   std::string content;
-  for (int i = 0; i < 25; ++i) content += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 25; ++i) content += "line " + std::to_string(i) + "\n\n";
   content += std::string(400, 'x');  // the preview stops after 300 characters
   const auto run = export_word(fake, events, "é" + content, fake.path("long.docx"));
   ASSERT_TRUE(run.answer.ok()) << run.answer.error();
@@ -86,13 +91,13 @@ TEST(WordExport, LongDocumentsThinTheirLogAndProgress) {
     EXPECT_EQ(run.log.find(hidden), std::string::npos) << hidden;
 }
 
-TEST(WordExport, ATextWithoutUsableLinesIsAddedWholeAsOneParagraph) {
+TEST(WordExport, ATextWithoutBlocksAWordProcessorShowsIsAddedWholeAsOneParagraph) {
   const struct {
     std::string content;
     std::string text;
   } cases[] = {
       {"", "text="},
-      {"```\n\n  ```\"x\"\n", "text=```\n\n  ```\\\"x\\\"\n"},
+      {"<!-- \"x\" -->\n\n<div>\n</div>\n", "text=<!-- \\\"x\\\" -->\n\n<div>\n</div>\n"},
   };
   for (const auto& c : cases) {
     FakeOfficeCli fake(R"(case $n in 2) echo ' done' >&2;; esac)");
@@ -101,7 +106,7 @@ TEST(WordExport, ATextWithoutUsableLinesIsAddedWholeAsOneParagraph) {
     const auto run = export_word(fake, events, c.content, output);
     ASSERT_TRUE(run.answer.ok()) << run.answer.error();
     const std::string staged = fake.staged_for(output);
-    EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged}, add(staged, {c.text})}));
+    EXPECT_EQ(fake.runs(), (std::vector<Arguments>{{"create", staged}, add(staged, {c.text}, "paragraph")}));
     EXPECT_TRUE(events.all().empty());
     const std::string w = "[OfficeCLI::export_word] ";
     EXPECT_NE(run.log.find(w + "elements is empty, writing raw content as paragraph\n" + w +
@@ -127,13 +132,13 @@ TEST(WordExport, TheFirstFailingStepEndsTheExport) {
     std::size_t runs;
   } cases[] = {
       {"create refused", "a", R"(printf ' no room \n' >&2; exit 1)", "Failed to create document:  no room \n", 1},
-      {"the seventh add refused", "1\n2\n3\n4\n5\n6\n7\n8", R"([ $n = 8 ] && { printf 'disk full' >&2; exit 1; })",
-       "Failed to add element[6] (type=paragraph): disk full", 8},
-      {"an add ended by a signal", "a\nb", R"([ $n = 3 ] && kill -KILL $$)",
-       "Failed to add element[1] (type=paragraph): ", 3},
+      {"the seventh add refused", "a\n\nb\n\nc\n\nd\n\ne\n\nf\n\ng\n\nh", R"([ $n = 8 ] && { printf 'disk full' >&2; exit 1; })",
+       "Failed to add element[6] (type=blocks): disk full", 8},
+      {"an add ended by a signal", "a\n\nb", R"([ $n = 3 ] && kill -KILL $$)",
+       "Failed to add element[1] (type=blocks): ", 3},
       {"error output that is not UTF-8", "a", R"([ $n = 2 ] && { printf '\377\376' >&2; exit 1; })",
-       "Failed to add element[0] (type=paragraph): [Non-UTF8 output: 2 bytes]", 2},
-      {"the raw add refused", "```", R"([ $n = 2 ] && { echo nope >&2; exit 3; })", "Failed to add text: nope\n", 2},
+       "Failed to add element[0] (type=blocks): [Non-UTF8 output: 2 bytes]", 2},
+      {"the raw add refused", "<!-- -->", R"([ $n = 2 ] && { echo nope >&2; exit 3; })", "Failed to add text: nope\n", 2},
       {"the tool cannot start after create", "a\nb", R"(chmod -x "$0")",
        "Failed to add element: Permission denied (os error 13)", 1},
       {"the raw add cannot start", "", R"(chmod -x "$0")", "Failed to add text: Permission denied (os error 13)", 1},

@@ -24,6 +24,12 @@ export interface ExportProgress {
   exportType: 'word' | 'ppt' | 'excel';
 }
 
+export interface WordExportOptions {
+  /** A table of contents over the headings opens the document. */
+  tableOfContents?: boolean;
+  documentPath?: string;
+}
+
 export const OFFICE_EXPORT_PROGRESS = 'office-export-progress';
 
 /** One slide of a PowerPoint export, as the export will make it. */
@@ -64,13 +70,20 @@ export const officeService = {
     return officeCommand('office_import_word', { filePath, includeImages }, 'Failed to import Word document');
   },
 
-  async exportToWord(content: string, outputPath: string): Promise<string> {
+  /** `documentPath`: where the document is saved, from which its relative image paths are read (empty for none). */
+  async exportToWord(content: string, outputPath: string, options: WordExportOptions = {}): Promise<string> {
     console.log('[officeService.exportToWord]', {
       contentLength: content.length,
       contentStart: content.slice(0, 300),
       outputPath,
     });
-    const result = await officeCommand('office_export_word', { content, outputPath }, 'Failed to export Word document');
+    const args = {
+      content,
+      outputPath,
+      tableOfContents: options.tableOfContents ?? false,
+      documentPath: options.documentPath || null,
+    };
+    const result = await officeCommand('office_export_word', args, 'Failed to export Word document');
     console.log('[officeService.exportToWord] result:', result);
     return result;
   },

@@ -12,8 +12,12 @@ OfficeCLI program_tool() { return OfficeCLI(program_tool_places()); }
 
 Result<OfficeHealth> office_health_check() { return program_tool().health_check(); }
 
-Result<OfficeResult> office_export_word(EventSink& events, std::string content, std::string output_path) {
-  return program_tool().export_word(events, content, output_path);
+Result<OfficeResult> office_export_word(EventSink& events, std::string content, std::string output_path,
+                                        std::optional<bool> table_of_contents, std::optional<std::string> document_path) {
+  WordOptions options;
+  options.table_of_contents = table_of_contents.value_or(false);
+  options.image_folder = std::filesystem::path(document_path.value_or(output_path)).parent_path();
+  return program_tool().export_word(events, content, output_path, options);
 }
 
 Result<OfficeResult> office_export_ppt(EventSink& events, std::string content, std::string output_path) {

@@ -16,7 +16,10 @@ namespace inkpress::office {
 Result<OfficeHealth> office_health_check();
 
 // Exports send "office-export-progress" and answer the output path as given.
-Result<OfficeResult> office_export_word(EventSink& events, std::string content, std::string output_path);
+// Word: `table_of_contents` opens the document with one; relative image
+// paths are read from the folder of `document_path` (else the output's).
+Result<OfficeResult> office_export_word(EventSink& events, std::string content, std::string output_path,
+                                        std::optional<bool> table_of_contents, std::optional<std::string> document_path);
 Result<OfficeResult> office_export_ppt(EventSink& events, std::string content, std::string output_path);
 Result<OfficeResult> office_export_excel(EventSink& events, std::string content, std::string output_path);
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/office/markdown_elements.hpp"
 #include "commands/office/office_records.hpp"
 #include "lib/event_sink.hpp"
 #include "lib/result.hpp"
@@ -78,8 +79,8 @@ class OfficeCLI {
 
   Result<OfficeHealth> health_check() const;
 
-  Result<OfficeResult> export_word(EventSink& events, const std::string& content,
-                                   const std::string& output_path) const;
+  Result<OfficeResult> export_word(EventSink& events, const std::string& content, const std::string& output_path,
+                                   const WordOptions& options = {}) const;
   Result<OfficeResult> export_ppt(EventSink& events, const std::string& content, const std::string& output_path) const;
   Result<OfficeResult> export_excel(EventSink& events, const std::string& content,
                                     const std::string& output_path) const;

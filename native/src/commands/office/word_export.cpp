@@ -1,4 +1,4 @@
-// Word export: an empty document, then one "add" per paragraph element.
+// Word export: an empty document, then one "add" per top-level block of the Markdown.
 
 #include "commands/office/markdown_elements.hpp"
 #include "commands/office/office_log.hpp"
@@ -14,7 +14,7 @@ constexpr std::size_t kDetailedElements = 5;
 }  // namespace
 
 Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string& given_content,
-                                            const std::string& output_path) const {
+                                            const std::string& output_path, const WordOptions& options) const {
   const OfficeLog log("OfficeCLI::export_word");
   log("=== START ===");
   log("output_path = " + output_path);
@@ -39,7 +39,7 @@ Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string
   log("create " + run_report(*created));
   if (created->exit_code != 0) return fail("Failed to create document: " + decode_output(created->standard_error));
 
-  const auto elements = markdown_to_elements(content);
+  const auto elements = markdown_to_elements(content, options);
   const std::size_t n = elements.size();
   log("markdown_to_elements: " + std::to_string(n) + " elements parsed");
   for (std::size_t i = 0; i < n && i < kDetailedElements; ++i)
@@ -69,7 +69,7 @@ Result<OfficeResult> OfficeCLI::export_word(EventSink& events, const std::string
   }
 
   if (n == 0) {
-    // Nothing but blank and fence lines: the text goes in as it is.
+    // Nothing but blanks or raw HTML: the text goes in as it is.
     log("elements is empty, writing raw content as paragraph");
     auto add = command();
     if (!add) return add.failure();
