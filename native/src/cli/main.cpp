@@ -3,6 +3,7 @@
 // search's commands only.
 //
 //   inkpress-cli call <command> ['<json args>' | -]
+//   inkpress-cli --help     (every command with the keys of its arguments)
 //
 // "-" reads the arguments from standard input (a long document is more than
 // one command-line argument may hold).
@@ -17,10 +18,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <string>
 
+#include "cli/command_help.hpp"
 #include "cli/event_lines.hpp"
 #include "lib/router.hpp"
 #ifdef INKPRESS_CLI_SEARCH_ONLY
@@ -52,9 +55,22 @@ std::string read_standard_input() {
   }
 }
 
+// The commands this harness runs.
+std::vector<inkpress::Command> commands() {
+#ifdef INKPRESS_CLI_SEARCH_ONLY
+  return inkpress::search::search_command_table();
+#else
+  return inkpress::command_table();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << inkpress::cli::command_help(std::filesystem::path(argv[0]).filename().string(), commands());
+    return 0;
+  }
   if (argc < 3 || argc > 4 || std::string(argv[1]) != "call") return usage();
   const std::string name = argv[2];
 
@@ -72,11 +88,7 @@ int main(int argc, char** argv) {
   if (!terminal) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
   inkpress::cli::EventLines events(stderr, !terminal);
   inkpress::TaskPool pool;
-#ifdef INKPRESS_CLI_SEARCH_ONLY
-  inkpress::Router router(inkpress::search::search_command_table(), events, pool);
-#else
-  inkpress::Router router(inkpress::command_table(), events, pool);
-#endif
+  inkpress::Router router(commands(), events, pool);
 
   std::promise<inkpress::Result<inkpress::Json>> reply;
   auto answer = reply.get_future();

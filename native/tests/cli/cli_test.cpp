@@ -10,9 +10,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "commands/command_table.hpp"
+#include "commands/search/search_command_table.hpp"
 #include "lib/json.hpp"
 
 #include "support/temp_folder.hpp"
@@ -71,6 +74,46 @@ TEST(Cli, PrintsTheResultOrTheErrorWithTheExitStatus) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(testing::read_bytes(dir / "b.md"), "x");
+}
+
+// Each command's line of the help: its name, then its keys or "(none)".
+std::vector<std::string> help_lines(const std::vector<Command>& table) {
+  std::vector<std::string> lines;
+  for (const Command& command : table) {
+    std::string keys;
+    for (const std::string& key : command.keys) keys += (keys.empty() ? "" : ", ") + key;
+    lines.push_back(command.name + "  " + (keys.empty() ? "(none)" : keys));
+  }
+  return lines;
+}
+
+TEST(Cli, HelpListsEveryCommandWithTheKeysOfItsArguments) {
+  testing::TempFolder dir;
+  struct Case {
+    std::string program;
+    std::vector<Command> table;
+  };
+  for (const Case& c :
+       {Case{INKPRESS_CLI, command_table()}, Case{INKPRESS_SEARCH_CLI, search::search_command_table()}}) {
+    SCOPED_TRACE(c.program);
+    const CliRun run = run_cli(dir, "--help", false, "env -u DISPLAY -u WAYLAND_DISPLAY " + c.program);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("call <command> ['<json args>' | -]"), std::string::npos) << run.out;
+    // One line per command, names aligned: the line holds the name, blanks, then the keys.
+    std::vector<std::string> listed;
+    std::size_t at = run.out.find("Commands and the keys of their arguments:\n");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::istringstream rest(run.out.substr(at));
+    std::string line;
+    std::getline(rest, line);
+    while (std::getline(rest, line)) {
+      const std::size_t name_end = line.find(' ', 2);
+      const std::size_t keys = line.find_first_not_of(' ', name_end);
+      listed.push_back(line.substr(2, name_end - 2) + "  " + line.substr(keys));
+    }
+    EXPECT_EQ(listed, help_lines(c.table));
+  }
 }
 
 TEST(Cli, LongArgumentsFromStandardInputArriveWhole) {
