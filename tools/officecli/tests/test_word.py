@@ -85,14 +85,14 @@ class WrittenDocuments(unittest.TestCase):
     def test_view_lists_the_paragraphs_in_order_and_skips_blank_ones(self):
         texts = [e["text"] for e in view(folder / "paragraphs.docx")["elements"]]
         self.assertEqual(texts, [text for _, text, *_ in PARAGRAPHS if text.strip()])
-        self.assertEqual(view(folder / "empty.docx"), {"elements": []})
+        self.assertEqual(view(folder / "empty.docx"), {"elements": [], "headingStyles": False})
 
     def test_an_export_reads_back_with_its_bullets_as_list_items(self):
         path = folder / "export.docx"
         run("create", path)
         for props in (["text=Heading", "bold=true"], ["text= "], ["text=• item one"], ["text=|  quoted", "italic=true"]):
             run("add", path, "/body", "--type", "paragraph", *[a for p in props for a in ("--prop", p)])
-        self.assertEqual(view(path)["elements"], [
+        self.assertEqual(outline(view(path)), [
             {"type": "paragraph", "text": "Heading"},
             {"type": "list-item", "text": "item one"},
             {"type": "paragraph", "text": "|  quoted"},
@@ -392,7 +392,7 @@ class AppendsInPlace(unittest.TestCase):
 
 class OtherProducers(unittest.TestCase):
     def test_pandoc_document(self):
-        self.assertEqual(view(folder / "pandoc.docx")["elements"], [
+        self.assertEqual(outline(view(folder / "pandoc.docx")), [
             {"type": "heading", "level": 1, "text": "Title"},
             {"type": "paragraph", "text": "Text para."},
             {"type": "heading", "level": 2, "text": "Sub"},
@@ -408,7 +408,7 @@ class OtherProducers(unittest.TestCase):
     def test_libreoffice_document_with_heading_styles_and_numbered_lists(self):
         source = converted[folder / "writer.html"]
         self.assertIsNotNone(source, "LibreOffice did not write the .docx fixture")
-        self.assertEqual(view(source)["elements"], [
+        self.assertEqual(outline(view(source)), [
             {"type": "heading", "level": 1, "text": "Chapter One"},
             {"type": "paragraph", "text": "Intro paragraph."},
             {"type": "heading", "level": 2, "text": "Part A"},
@@ -421,6 +421,13 @@ class OtherProducers(unittest.TestCase):
             {"type": "code-block", "text": "code line 1\ncode line 2"},
             {"type": "heading", "level": 6, "text": "Sixth"},
         ])
+
+
+def outline(answer):
+    """Each element's kind, text or rows, and a heading's level: what the
+    tests of other producers' documents compare (runs are checked apart)."""
+    return [{k: v for k, v in e.items() if k in ("type", "text", "rows") or (k == "level" and e["type"] == "heading")}
+            for e in answer["elements"]]
 
 
 def stored_document(path):

@@ -3,6 +3,7 @@
 #include "commands/office/json_markdown.hpp"
 #include "commands/office/office_log.hpp"
 #include "commands/office/officecli.hpp"
+#include "commands/office/word_markdown.hpp"
 
 namespace inkpress::office {
 namespace {
@@ -56,6 +57,9 @@ std::string document_markdown(const std::string& answer) {
 Result<OfficeResult> OfficeCLI::import_word(const std::string& file_path) const {
   auto answer = describe(*this, {"view", file_path, "text", "--json"}, {"OfficeCLI view failed: ", "OfficeCLI view error: "});
   if (!answer) return answer.failure();
+  const ToolJson value = ToolJson::parse(*answer, nullptr, false);
+  if (value.is_object() && value.contains("elements") && value["elements"].is_array())
+    return imported(word_to_markdown(value));
   return imported(document_markdown(*answer));
 }
 
