@@ -134,6 +134,44 @@ TEST(CellDates, RecognisesDateFormatsAndTurnsSerialsIntoDates) {
     EXPECT_EQ(date_text(c.serial, c.from_1904), c.text) << c.serial;
 }
 
+TEST(CellValues, ReadsPercentagesWithoutBinaryRounding) {
+  const struct {
+    const char* text;
+    const char* stored;  // nullptr: not a percentage
+    int decimals;
+  } cases[] = {
+      {"12.5%", "0.125", 1}, {"3%", "0.03", 0}, {"150%", "1.5", 0}, {"-0.25%", "-0.0025", 2}, {"33.3 %", "0.333", 1},
+      {"0%", "0", 0}, {"-0%", "0", 0}, {"100.00%", "1", 2}, {"%", nullptr, 0}, {"1.%", nullptr, 0}, {"a%", nullptr, 0},
+      {"12.5", nullptr, 0}, {"1,5%", nullptr, 0}, {"12345678901234567%", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_percentage(c.text);
+    if (!c.stored) {
+      EXPECT_FALSE(parsed) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(parsed) << c.text;
+    EXPECT_EQ(parsed->stored, c.stored) << c.text;
+    EXPECT_EQ(parsed->decimals, c.decimals) << c.text;
+  }
+  EXPECT_EQ(percentage_text(0.125, 1), "12.5%");
+  EXPECT_EQ(percentage_text(-0.03, 0), "-3%");
+}
+
+TEST(CellDates, ReadsIsoDatesAsSerialsThatReadBack) {
+  const std::pair<const char*, std::optional<long>> cases[] = {
+      {"1900-03-01", 61}, {"2024-03-01", 45352}, {"2024-02-29", 45351}, {"9999-12-31", 2958465},
+      {"2023-02-29", std::nullopt}, {"2024-13-01", std::nullopt}, {"2024-04-31", std::nullopt},
+      {"1900-02-28", std::nullopt}, {"2024-3-01", std::nullopt}, {"2024/03/01", std::nullopt}, {"20240301", std::nullopt},
+  };
+  for (const auto& [text, serial] : cases) {
+    EXPECT_EQ(date_serial(text), serial) << text;
+    if (serial) {
+      EXPECT_EQ(date_text(static_cast<double>(*serial), false), text);
+    }
+  }
+}
+
 TEST(Measures, ReadsUnitsAndRejectsWhatIsNotAValue) {
   EXPECT_EQ(length_emu("x", "2cm"), 720000);
   EXPECT_EQ(length_emu("x", "3.5cm"), 1260000);
