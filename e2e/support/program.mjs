@@ -63,15 +63,29 @@ const PAGE_HELPERS = `
 // Where the program keeps unsaved text and the last run's tabs between runs.
 export const recoveryFolder = join(required('XDG_DATA_HOME'), 'inkpress', 'recovery');
 
+// The programs of a run share one session bus, where a program started
+// while another runs hands its file over and ends (a quit one may still hold
+// its name for a moment): each start gets an application id of its own.
+let started = 0;
+export const uniqueApplicationId = () => `org.inkpress.Inkpress.e2e${process.pid}n${++started}`;
+
 // Each test starts on a program without a last run (whose tabs would come
-// back), unless it restarts the program to see them come back.
-export async function startProgram(args = [], { keepLastRun = false } = {}) {
+// back), unless it restarts the program to see them come back. `binary` is
+// the built program unless another is given; `applicationId` names the
+// running program a later start hands its file to.
+export async function startProgram(
+  args = [],
+  { keepLastRun = false, binary = program, applicationId = uniqueApplicationId() } = {},
+) {
   if (!keepLastRun) rmSync(recoveryFolder, { recursive: true, force: true });
   const driver = await new Builder()
     .usingServer(serverUrl)
     .withCapabilities({
       browserName: 'inkpress',
-      'webkitgtk:browserOptions': { binary: program, args: ['--automation', ...args] },
+      'webkitgtk:browserOptions': {
+        binary,
+        args: ['--automation', `--gapplication-app-id=${applicationId}`, ...args],
+      },
     })
     .build();
   await driver.wait(

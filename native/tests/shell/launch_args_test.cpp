@@ -9,14 +9,38 @@ namespace {
 
 using testing::TempFolder;
 
-TEST(LaunchArgs, AutomationSwitchIsNotAPositionalArgument) {
-  const char* argv[] = {"inkpress", "--automation", "notes.md", "other.md"};
-  const LaunchArgs args = read_launch_args(4, argv);
+TEST(LaunchArgs, TheProgramsOwnSwitchesAreNotPositionalArguments) {
+  const char* argv[] = {"inkpress", "--automation", "notes.md", "--new-window", "other.md"};
+  const LaunchArgs args = read_launch_args(5, argv);
   EXPECT_TRUE(args.automation);
+  EXPECT_TRUE(args.new_window);
+  EXPECT_FALSE(args.help || args.version);
   EXPECT_EQ(args.positional, (std::vector<std::string>{"notes.md", "other.md"}));
 
   const char* plain[] = {"inkpress", "notes.md"};
-  EXPECT_FALSE(read_launch_args(2, plain).automation);
+  const LaunchArgs none = read_launch_args(2, plain);
+  EXPECT_FALSE(none.automation || none.new_window || none.help || none.version);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    bool help, version;
+  };
+  for (const Case& c : {Case{{"--help"}, true, false}, Case{{"-h", "notes.md"}, true, false},
+                        Case{{"notes.md", "--version"}, false, true}, Case{{"--display", ":1", "--version"}, false, true},
+                        Case{{"--helpful.md"}, false, false}}) {
+    const LaunchArgs read = read_launch_args(c.arguments);
+    EXPECT_EQ(read.help, c.help) << c.arguments.front();
+    EXPECT_EQ(read.version, c.version) << c.arguments.front();
+  }
+}
+
+TEST(LaunchArgs, HelpNamesTheOptionsTheFileAndTheUsersFolders) {
+  const std::string help = help_text("/home/u/.local/share/inkpress", "/tmp/cache/inkpress");
+  for (const char* part : {"[FILE]", "--new-window", "--version", "--help", " /home/u/.local/share/inkpress\n",
+                           " /home/u/.local/share/inkpress/recovery\n", " /tmp/cache/inkpress\n",
+                           " /tmp/cache/inkpress/inkpress.log\n"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  EXPECT_EQ(version_text("1.2.3"), "inkpress 1.2.3\n");
 }
 
 TEST(LaunchArgs, OnlyAnExistingFirstArgumentWithAMarkdownExtensionIsOpened) {
@@ -50,6 +74,26 @@ TEST(LaunchArgs, OnlyAnExistingFirstArgumentWithAMarkdownExtensionIsOpened) {
   for (const auto& c : cases)
     EXPECT_EQ(markdown_file_argument(c.positional), c.opened)
         << (c.positional.empty() ? "(none)" : c.positional.front());
+}
+
+TEST(LaunchArgs, AStartHandedOverTakesARelativeFileFromItsOwnFolder) {
+  TempFolder folder;
+  folder.write("notes.md", "");
+  folder.write("sub/inner.md", "");
+  const std::string elsewhere = "/nonexistent-folder";
+  struct Case {
+    std::string given, from;
+    std::optional<std::string> opened;
+  };
+  const Case cases[] = {
+      {"notes.md", folder.str(), folder / "notes.md"},
+      {"sub/inner.md", folder.str(), folder / "sub/inner.md"},
+      {"notes.md", elsewhere, std::nullopt},                // not in the starting process's folder
+      {folder / "notes.md", elsewhere, folder / "notes.md"},  // absolute: the folder does not count
+      {"missing.md", folder.str(), std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(markdown_file_argument({c.given}, c.from), c.opened) << c.given << " from " << c.from;
 }
 
 }  // namespace

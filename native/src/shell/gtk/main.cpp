@@ -2,13 +2,21 @@
 // interface compiled into the program; the interface calls the core's
 // commands and the shell's own facilities through the bridge.
 //
-//   inkpress [GTK options] [--automation] [<Markdown file>]
+//   inkpress [GTK options] [--automation] [--new-window] [<Markdown file>]
+//   inkpress --help | --version
+//
+// One program per user's session (GApplication): a second start hands its
+// file to the running program and ends, unless it asks for --new-window.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -36,6 +44,7 @@
 #include "shell/gtk/page_events.hpp"
 #include "shell/gtk/program_files.hpp"
 #include "shell/gtk/script_dialogs.hpp"
+#include "shell/gtk/standard_error_log.hpp"
 #include "shell/gtk/uri_schemes.hpp"
 #include "shell/gtk/web_page_printer.hpp"
 #include "shell/gtk/window_closing.hpp"
@@ -99,17 +108,30 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   page->page_events.page_started();
 }
 
-int run(int argc, char** argv) {
-  g_set_prgname("inkpress");
-  g_set_application_name("Inkpress");
-  // GTK takes its own options (--display :1, --class ...) out of the
-  // arguments first, so that none of them is taken for the file to open.
-  if (!gtk_init_check(&argc, &argv)) fatal("Failed to start: cannot open the display (is DISPLAY set?)");
-  const LaunchArgs launch = read_launch_args(argc, argv);
+std::string user_folder(const gchar* base) { return std::string(base) + "/inkpress"; }
 
-  // Everything below lives until the process ends and is never torn down:
-  // when the window closes, a worker may still be inside a long command, and
-  // the program ends without waiting for it.
+std::string version() {
+  return std::to_string(INKPRESS_VERSION_MAJOR) + "." + std::to_string(INKPRESS_VERSION_MINOR) + "." +
+         std::to_string(INKPRESS_VERSION_PATCH);
+}
+
+// The program's diagnostics also go to a log in the user's cache folder,
+// which a start opens with a line of its own.
+void start_log() {
+  const std::string log = user_folder(g_get_user_cache_dir()) + "/inkpress.log";
+  if (auto copied = gtk::copy_standard_error_to(log); !copied) std::cerr << copied.error() << '\n';
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::cerr << "[inkpress] " << std::put_time(&local, "%F %T") << " Inkpress " << version() << " started (process "
+            << ::getpid() << ")" << std::endl;
+}
+
+// The window and what the page talks to, made at the program's first start.
+// Everything lives until the process ends and is never torn down: when the
+// window closes, a worker may still be inside a long command, and the program
+// ends without waiting for it.
+EventRelay* open_window(GtkApplication* application, const LaunchArgs& launch) {
   auto* core_pool = new TaskPool;
   auto* bridge_workers = new TaskPool;
   auto* page_events = new gtk::PageEvents;
@@ -122,6 +144,8 @@ int run(int argc, char** argv) {
   gtk::register_uri_schemes(context, kInterfaceFiles, *bridge_workers);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const gtk::MainWindow main = gtk::create_main_window(context, content, launch.automation);
+  // The program runs while its window exists.
+  gtk_window_set_application(main.window, application);
   page_events->set_view(main.view);
   g_signal_connect_swapped(main.window, "destroy", G_CALLBACK(+[](gtk::PageEvents* target) {
                              target->set_view(nullptr);
@@ -151,20 +175,71 @@ int run(int argc, char** argv) {
   g_signal_connect(main.view, "load-changed", G_CALLBACK(on_load_changed), page);
   if (launch.automation) gtk::serve_automation_sessions(context, main.view);
 
-  // Set-up: the icon, then the Markdown file named on the command line, held
-  // by the relay until the interface listens for it.
   if (auto icon = gtk::set_window_icon(main.window, kShellResources); !icon) fatal(icon.error());
-  if (auto file = markdown_file_argument(launch.positional)) events->emit("open-file-from-args", *file);
-
   webkit_web_view_load_uri(main.view, std::string(kStartPage).c_str());
   gtk_widget_show_all(GTK_WIDGET(main.window));
-  gtk_main();
+  return events;
+}
 
-  // Leave without joining the workers (see above), but not in the middle of
-  // writing a file: a save in flight finishes, and leaves no temporary file.
+// A start of the program: the first one opens the window, a later one (handed
+// over by a second process) brings it to the front. Either opens the Markdown
+// file named, held by the relay until the interface listens for it.
+int on_command_line(GApplication* application, GApplicationCommandLine* line, gpointer data) {
+  auto*& events = *static_cast<EventRelay**>(data);
+  int argc = 0;
+  gchar** argv = g_application_command_line_get_arguments(line, &argc);
+  const LaunchArgs launch = read_launch_args(argc, argv);
+  g_strfreev(argv);
+  const bool first = events == nullptr;
+  if (first) {
+    start_log();
+    events = open_window(GTK_APPLICATION(application), launch);
+  }
+  // A relative path of another process is relative to its own working folder.
+  const gchar* folder =
+      g_application_command_line_get_is_remote(line) ? g_application_command_line_get_cwd(line) : nullptr;
+  if (auto file = markdown_file_argument(launch.positional, folder ? folder : ""))
+    events->emit("open-file-from-args", *file);
+  if (!first) {
+    GList* windows = gtk_application_get_windows(GTK_APPLICATION(application));
+    if (windows) gtk_window_present(GTK_WINDOW(windows->data));
+  }
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  g_set_prgname("inkpress");
+  g_set_application_name("Inkpress");
+  // Answered without a display.
+  const LaunchArgs asked = read_launch_args(argc, argv);
+  if (asked.help) {
+    std::cout << help_text(user_folder(g_get_user_data_dir()), user_folder(g_get_user_cache_dir()));
+    return 0;
+  }
+  if (asked.version) {
+    std::cout << version_text(version());
+    return 0;
+  }
+  // GTK takes its own options (--display :1, --class ...) out of the
+  // arguments first, so that none of them is taken for the file to open.
+  if (!gtk_init_check(&argc, &argv)) fatal("Failed to start: cannot open the display (is DISPLAY set?)");
+
+  // --gapplication-app-id names another instance (the end-to-end tests give
+  // each program a name of its own on their shared session bus).
+  auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_CAN_OVERRIDE_APP_ID |
+                                              (asked.new_window ? G_APPLICATION_NON_UNIQUE : 0));
+  GtkApplication* application = gtk_application_new(std::string(kApplicationId).c_str(), flags);
+  EventRelay* events = nullptr;
+  g_signal_connect(application, "command-line", G_CALLBACK(on_command_line), &events);
+  const int status = g_application_run(G_APPLICATION(application), argc, argv);
+
+  // Leave without joining the workers (see open_window), but not in the
+  // middle of writing a file: a save in flight finishes, and leaves no
+  // temporary file.
   platform::finish_writes_before_exit();
   std::fflush(nullptr);
-  std::_Exit(0);
+  gtk::finish_standard_error_log();
+  std::_Exit(status);
 }
 
 }  // namespace

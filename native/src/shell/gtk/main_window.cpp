@@ -22,8 +22,6 @@ MainWindow create_main_window(WebKitWebContext* context, WebKitUserContentManage
   // end-to-end tests show it when a test fails.
   if (controlled_by_automation) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   return {window, view};
 }
 

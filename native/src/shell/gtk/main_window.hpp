@@ -13,8 +13,8 @@ struct MainWindow {
 
 // Creates the window "main": titled "Inkpress - Markdown Editor", 1200 × 800,
 // at least 800 × 600. A view controlled by automation can be handed to a
-// WebDriver session. Destroying the window ends the main loop (how a close
-// request gets there: WindowClosing).
+// WebDriver session. The program ends when its application holds no window
+// (how a close request gets there: WindowClosing).
 MainWindow create_main_window(WebKitWebContext* context, WebKitUserContentManager* content,
                               bool controlled_by_automation);
 
