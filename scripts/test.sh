@@ -14,5 +14,12 @@ cmake -S . -B "$build_dir" -G Ninja
 cmake --build "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 
+# The Debian package of this build, held to lintian's errors; the end-to-end
+# tests check its contents, unpack it and start the program from there.
+rm -f "$build_dir"/inkpress_*.deb
+(cd "$build_dir" && cpack -G DEB)
+package=$(realpath "$build_dir"/inkpress_*.deb)
+lintian --fail-on error "$package"
+
 # End-to-end: the real program on its own Xvfb display, driven by WebKitWebDriver.
-bash e2e/run.sh "$build_dir/native/src/shell/inkpress"
+INKPRESS_E2E_PACKAGE=$package bash e2e/run.sh "$build_dir/native/src/shell/inkpress"

@@ -9,4 +9,9 @@ namespace inkpress::platform {
 // system cannot say.
 std::optional<std::filesystem::path> program_folder();
 
+// The folder of the files installed with the program for its own use (the
+// Office tool under binaries/): on Windows the program's folder, elsewhere
+// lib/inkpress beside the bin folder that holds the program.
+std::optional<std::filesystem::path> resource_folder();
+
 }  // namespace inkpress::platform

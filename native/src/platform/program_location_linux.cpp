@@ -11,4 +11,10 @@ std::optional<std::filesystem::path> program_folder() {
   return executable.parent_path();
 }
 
+std::optional<std::filesystem::path> resource_folder() {
+  const auto folder = program_folder();
+  if (!folder) return std::nullopt;
+  return folder->parent_path() / "lib" / "inkpress";
+}
+
 }  // namespace inkpress::platform

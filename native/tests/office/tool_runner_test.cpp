@@ -37,7 +37,7 @@ TEST(ToolLocation, CandidatesInOrderAndTheFirstThatExistsWins) {
   const InFolder here(dir.path() / ".");
   const fs::path cwd = fs::current_path();
   EXPECT_EQ(tool_candidates(places),
-            (std::vector<fs::path>{dir.path() / "build/officecli-t", dir.path() / "program/binaries/officecli-t",
+            (std::vector<fs::path>{dir.path() / "program/binaries/officecli-t", dir.path() / "build/officecli-t",
                                    "native/binaries/officecli-t", cwd / "native/binaries/officecli-t"}));
   EXPECT_EQ(tool_candidates({"b", std::nullopt, "x"}).size(), 3u);
 
@@ -49,18 +49,18 @@ TEST(ToolLocation, CandidatesInOrderAndTheFirstThatExistsWins) {
   // Under the current folder's native/binaries: found through the relative path.
   dir.write("native/binaries/officecli-t", "");
   EXPECT_EQ(tool.locate().value(), fs::path("native/binaries/officecli-t"));
-  // Beside the program: found whatever the current folder.
-  dir.write("program/binaries/officecli-t", "");
-  EXPECT_EQ(tool.locate().value(), dir.path() / "program/binaries/officecli-t");
+  // In the build's folder: found whatever the current folder.
+  dir.write("build/officecli-t", "");
   {
     const InFolder elsewhere("/");
-    EXPECT_EQ(tool.locate().value(), dir.path() / "program/binaries/officecli-t");
+    EXPECT_EQ(tool.locate().value(), dir.path() / "build/officecli-t");
   }
-  // Any kind of entry counts, a folder too; the build's place comes first.
-  fs::create_directories(dir.path() / "build/officecli-t");
+  // Any kind of entry counts, a folder too; the one installed with the
+  // program comes before the build's.
+  fs::create_directories(dir.path() / "program/binaries/officecli-t");
   const auto command = tool.command();
   ASSERT_TRUE(command.ok());
-  EXPECT_EQ(command->program, dir.path() / "build/officecli-t");
+  EXPECT_EQ(command->program, dir.path() / "program/binaries/officecli-t");
   EXPECT_TRUE(command->arguments.empty());
 }
 

@@ -22,7 +22,8 @@ ToolPlaces program_tool_places() {
 #else
   constexpr bool windows = false;
 #endif
-  return {INKPRESS_OFFICECLI_DIR, platform::program_folder(), tool_file_name(INKPRESS_OFFICECLI_TARGET_TRIPLE, windows)};
+  return {INKPRESS_OFFICECLI_DIR, platform::resource_folder(),
+          tool_file_name(INKPRESS_OFFICECLI_TARGET_TRIPLE, windows)};
 }
 
 namespace {
@@ -33,10 +34,12 @@ fs::path in_build_folder(const ToolPlaces& places) { return places.build_folder 
 // A place is built only when the ones before it lack the tool: the export
 // looks for it at every step and nearly always stops at the first, so the
 // current folder is asked for only when every other place came up empty.
+// An installed program runs the tool installed with it even on the machine
+// that built it; a program in the build has nothing installed beside it.
 template <typename Visit>
 void visit_tool_candidates(const ToolPlaces& places, Visit&& visit) {
-  if (visit(in_build_folder(places))) return;
   if (places.resource_folder && visit(*places.resource_folder / "binaries" / places.file_name)) return;
+  if (visit(in_build_folder(places))) return;
   const fs::path relative = fs::path("native") / "binaries" / places.file_name;
   if (visit(relative)) return;
   std::error_code unreadable;

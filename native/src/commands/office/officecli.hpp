@@ -22,19 +22,19 @@ namespace inkpress::office {
 // Where the tool is looked for.
 struct ToolPlaces {
   std::filesystem::path build_folder;                    // the build's binaries folder, fixed at build time
-  std::optional<std::filesystem::path> resource_folder;  // the program's folder; the tool is in its binaries/
+  std::optional<std::filesystem::path> resource_folder;  // the program's resource folder; the tool is in its binaries/
   std::string file_name;
 };
 
 // "officecli-" and the target triple, with ".exe" on Windows.
 std::string tool_file_name(std::string_view target_triple, bool windows);
 
-// This build's places: its binaries folder and the running program's folder.
+// This build's places: its binaries folder and the running program's resource folder.
 ToolPlaces program_tool_places();
 
-// Every path tried, in order: the build's folder, binaries/ beside the
-// program, then native/binaries relative to the current folder and under the
-// current folder as the system reports it.
+// Every path tried, in order: binaries/ in the program's resource folder, the
+// build's folder, then native/binaries relative to the current folder and
+// under the current folder as the system reports it.
 std::vector<std::filesystem::path> tool_candidates(const ToolPlaces& places);
 
 // What one run of the tool left: its exit code (none when a signal ended
