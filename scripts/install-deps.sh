@@ -20,6 +20,7 @@ packages=(
   libmd4c-dev libminizip-dev libpugixml-dev zlib1g-dev liburing-dev libxxhash-dev lld
   python3-docx python3-openpyxl python3-xxhash pandoc
   libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
+  librsvg2-bin lintian
   libreoffice-math-nogui
 )
 
