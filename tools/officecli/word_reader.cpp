@@ -349,8 +349,13 @@ class WordReader {
     collect_text(paragraph, text);
 
     if (is_code_style(style_id)) {
+      // A paragraph with line breaks is a whole block; paragraphs of one
+      // line each are the lines of one.
+      if (text.find('\n') != std::string::npos) flush_code(list);
       code_ += (code_started_ ? "\n" : "") + text;
       code_started_ = true;
+      code_indent_ = indent_of(properties);
+      if (text.find('\n') != std::string::npos) flush_code(list);
       return;
     }
     flush_code(list);
@@ -381,11 +386,25 @@ class WordReader {
     } else {
       list.push_back(Json{{"type", "paragraph"}, {"text", text}, {"runs", runs}});
     }
+    if (const int indent = indent_of(properties); indent > 0 && list.back().value("type", "") != "list-item" &&
+                                                   list.back().value("type", "") != "ordered-list-item")
+      list.back()["indent"] = indent;
+  }
+
+  // How many half-inch steps the paragraph is indented by its own
+  // formatting: a block of a list item sits at its item's text.
+  static int indent_of(const pugi::xml_node& properties) {
+    const auto indent = child(properties, "ind");
+    std::string left(attribute(indent, "left"));
+    if (left.empty()) left = std::string(attribute(indent, "start"));
+    return left.empty() ? 0 : std::clamp((std::atoi(left.c_str()) + 360) / 720, 0, 9);
   }
 
   void flush_code(Json& list) {
     if (!code_started_) return;
     list.push_back(Json{{"type", "code-block"}, {"text", code_}});
+    if (code_indent_ > 0) list.back()["indent"] = code_indent_;
+    code_indent_ = 0;
     code_.clear();
     code_started_ = false;
   }
@@ -459,6 +478,7 @@ class WordReader {
   std::vector<std::pair<std::string, std::string>> relationships_;  // hyperlinks: id, target
   std::map<std::string, std::vector<int>> counters_;  // list counts by numbering instance
   bool heading_styles_ = false;
+  int code_indent_ = 0;
   std::string code_;
   bool code_started_ = false;
 };

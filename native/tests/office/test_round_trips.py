@@ -140,17 +140,20 @@ class Exports(unittest.TestCase):
         answer, events = results["word"]
         self.assertEqual(answer, {"success": True, "content": folder / "export.docx", "error": None,
                                   "error_code": None})
-        paragraphs = docx.Document(folder / "export.docx").paragraphs
-        texts = [p.text for p in paragraphs]
+        document = docx.Document(folder / "export.docx")
+        shape = [(p.style.name, p.text, p._p.pPr is not None and p._p.pPr.numPr is not None) for p in document.paragraphs]
         # Backslashes stay as written: neither "\\t" nor "\\n" is taken for a control character.
-        self.assertEqual(texts[:8], ['Quarterly "Report"', " ", 'Sales grew in every region, and the team said "thanks".',
-                                     "• first point", "• second point with C:\\temp\\new", "numbered step",
-                                     "| a quoted line", 'printf("a\\n");'])
-        self.assertTrue(all(run.bold for run in paragraphs[0].runs))
-        self.assertTrue(all(run.italic for run in paragraphs[6].runs))
-        self.assertIn("| 南方 | 007 | x;y |", texts)
-        self.assertEqual(len(paragraphs), 22)
-        self.assertEqual([e["payload"]["current"] for e in events], [1, 11, 21, 22])
+        self.assertEqual(shape[:8], [("Heading 1", 'Quarterly "Report"', False),
+                                     ("Normal", 'Sales grew in every region, and the team said "thanks".', False),
+                                     ("Normal", "first point", True), ("Normal", "second point with C:\\temp\\new", True),
+                                     ("Normal", "numbered step", True), ("Quote", "a quoted line", False),
+                                     ("Source Code", 'printf("a\\n");', False), ("Heading 2", "Figures", False)])
+        self.assertEqual([[c.text for c in row.cells] for row in document.tables[0].rows],
+                         [["Region", "Amount", "Note"], ["North", "12", "a, b"], ["南方", "007", "x;y"]])
+        self.assertEqual(len(document.tables), 2)
+        # One add per top-level block: the title, the paragraph, two lists, the quote, two code blocks,
+        # two tables and two headings.
+        self.assertEqual([e["payload"]["current"] for e in events], [1, 11, 12])
         self.assertEqual({e["event"] for e in events}, {"office-export-progress"})
 
     def test_powerpoint_slides_shapes_and_text(self):
@@ -189,8 +192,9 @@ class Exports(unittest.TestCase):
 
     def test_exports_read_back_through_the_imports(self):
         word, _, _ = call("office_import_word", {"filePath": folder / "export.docx", "includeImages": True})
-        self.assertTrue(word["content"].startswith('Quarterly "Report"\n==================\n\n'), word["content"])
-        self.assertIn("- first point", word["content"])
+        self.assertTrue(word["content"].startswith('# Quarterly "Report"\n\nSales grew'), word["content"])
+        self.assertIn("- first point\n- second point with C:\\\\temp\\\\new\n1. numbered step\n\n> a quoted line", word["content"])
+        self.assertIn("| Region | Amount | Note |\n| --- | --- | --- |\n| North | 12 | a, b |", word["content"])
         excel, _, _ = call("office_import_excel", {"filePath": folder / "export.xlsx", "sheetName": "Sheet2"})
         self.assertEqual(excel["content"], "| Second |\n| --- |\n| table |\n")
         ppt, _, _ = call("office_import_ppt", {"filePath": folder / "export.pptx"})
@@ -305,7 +309,7 @@ class Imports(unittest.TestCase):
             self.assertIsNotNone(answer, error)
             self.assertEqual(answer["content"],
                              "# Title\n\nA paragraph that is long enough not to be taken for a title.\n\n"
-                             "- a\n\n- b\n\n| h | i |\n| --- | --- |\n| 1 | 2 |\n")
+                             "- a\n- b\n\n| h | i |\n| :--- | :--- |\n| 1 | 2 |")
 
     def test_pandoc_presentation(self):
         answer, error, _ = call("office_import_ppt", {"filePath": folder / "pandoc.pptx"})

@@ -19,7 +19,13 @@ TEST(WordMarkdown, StyledDocumentsGiveTheirStructureBack) {
   } cases[] = {
       {R"([{"type":"heading","level":2,"text":"T","runs":[{"text":"T","bold":true}]}])", "## T"},
       {R"([{"type":"paragraph","text":"x","runs":[{"text":"a "},{"text":"b","bold":true},{"text":" c ","italic":true},{"text":"d","strike":true},{"text":"e`f","code":true},{"text":"g","link":"http://x"},{"text":"h","link":"http://x","bold":true}]}])",
-       "a **b** *c* ~~d~~``e`f``[g**h**](http://x)"},
+       "a **b** *c* ~~d~~``e`f``[g](http://x)**[h](http://x)**"},
+      // Bold around a link and the text after it is wrapped outside the link.
+      {R"([{"type":"paragraph","text":"x","runs":[{"text":"a","bold":true,"link":"u"},{"text":"?","bold":true}]}])",
+       "**[a](u)?**"},
+      // A block indented to an item's text stays in the item.
+      {R"([{"type":"list-item","text":"a","level":0},{"type":"code-block","text":"x\ny","indent":1},{"type":"list-item","text":"b","level":0}])",
+       "- a\n\n  ```\n  x\n  y\n  ```\n\n- b"},
       {R"([{"type":"paragraph","text":"1*2_[x]"}])", "1\\*2\\_\\[x\\]"},
       {R"([{"type":"ordered-list-item","text":"a","level":0,"number":3},{"type":"list-item","text":"b","level":1},{"type":"ordered-list-item","text":"c","level":0,"number":4}])",
        "3. a\n   - b\n4. c"},

@@ -63,25 +63,41 @@ std::string wrapped(const std::string& text, const std::string& marker) {
   return text.substr(0, first) + marker + text.substr(first, last + 1 - first) + marker + text.substr(last + 1);
 }
 
+// Runs as Markdown: stretches of bold runs are wrapped first, then italic,
+// struck-through and linked ones within them, so that "**[a](u)?**" comes
+// back as it was written.
+std::string runs_markdown(const std::vector<Json>& runs, std::size_t depth, bool in_table) {
+  static constexpr const char* kLayers[] = {"bold", "italic", "strike", "link"};
+  if (depth == std::size(kLayers)) {
+    std::string out;
+    for (const auto& run : runs) {
+      const std::string text = string_of(run, "text");
+      out += flag_of(run, "code") ? code_span(text, in_table) : escaped(text, in_table);
+    }
+    return out;
+  }
+  const std::string layer = kLayers[depth];
+  const auto key = [&](const Json& run) { return layer == "link" ? string_of(run, "link") : flag_of(run, layer.c_str()) ? "1" : ""; };
+  std::string out;
+  for (std::size_t i = 0; i < runs.size();) {
+    const std::string value = key(runs[i]);
+    std::vector<Json> stretch;
+    for (; i < runs.size() && key(runs[i]) == value; ++i) stretch.push_back(runs[i]);
+    std::string inner = runs_markdown(stretch, depth + 1, in_table);
+    if (value.empty()) out += inner;
+    else if (layer == "link") out += "[" + inner + "](" + value + ")";
+    else out += wrapped(inner, layer == "bold" ? "**" : layer == "italic" ? "*" : "~~");
+  }
+  return out;
+}
+
 std::string inline_markdown(const Json& element, bool in_table, bool plain_bold = false) {
   const auto runs = element.find("runs");
   if (runs == element.end() || !runs->is_array() || runs->empty()) return escaped(string_of(element, "text"), in_table);
-  std::string out;
-  for (std::size_t i = 0; i < runs->size();) {
-    const std::string link = string_of((*runs)[i], "link");
-    std::string part;
-    for (; i < runs->size() && string_of((*runs)[i], "link") == link; ++i) {
-      const Json& run = (*runs)[i];
-      const std::string text = string_of(run, "text");
-      std::string piece = flag_of(run, "code") ? code_span(text, in_table) : escaped(text, in_table);
-      if (flag_of(run, "strike")) piece = wrapped(piece, "~~");
-      if (flag_of(run, "italic")) piece = wrapped(piece, "*");
-      if (flag_of(run, "bold") && !plain_bold) piece = wrapped(piece, "**");
-      part += piece;
-    }
-    out += link.empty() ? part : "[" + part + "](" + link + ")";
-  }
-  return out;
+  std::vector<Json> list(runs->begin(), runs->end());
+  if (plain_bold)
+    for (auto& run : list) run.erase("bold");
+  return runs_markdown(list, 0, in_table);
 }
 
 bool ends_a_sentence(std::string_view text) {
@@ -139,13 +155,15 @@ std::string word_to_markdown(const ToolJson& answer) {
     if (!element.is_object()) continue;
     const std::string type = string_of(element, "type");
     const bool item = type == "list-item" || type == "ordered-list-item";
+    const auto indent = static_cast<std::size_t>(std::clamp(number_of(element, "indent", 0), 0L, 9L));
+    const bool in_list = previous_type == "list-item" || previous_type == "ordered-list-item" || previous_type == "list-block";
     std::string markdown;
     if (type == "heading") {
       markdown = std::string(static_cast<std::size_t>(std::clamp(number_of(element, "level", 1), 1L, 6L)), '#') + " " +
                  inline_markdown(element, false, true);
     } else if (item) {
       const auto level = static_cast<std::size_t>(std::clamp(number_of(element, "level", 0), 0L, 8L));
-      if (previous_type != "list-item" && previous_type != "ordered-list-item") indents.clear();
+      if (!in_list) indents.clear();
       indents.resize(std::min(indents.size(), level + 1));
       while (indents.size() <= level) indents.push_back(indents.empty() ? 0 : indents.back());
       const std::size_t column = level == 0 ? 0 : indents[level - 1];
@@ -171,12 +189,24 @@ std::string word_to_markdown(const ToolJson& answer) {
       else markdown = inline_markdown(element, false);
     }
     if (markdown.empty()) continue;
+    // A block indented to a list item's text belongs to that item.
+    const bool in_item = !item && indent > 0 && in_list && !indents.empty();
+    if (in_item) {
+      const std::string column(indents[std::min(indent, indents.size()) - 1], ' ');
+      std::string nested = column;
+      for (char c : markdown) {
+        nested += c;
+        if (c == '\n') nested += column;
+      }
+      markdown = std::move(nested);
+    }
     if (!out.empty()) {
       const bool same_list = item && (previous_type == "list-item" || previous_type == "ordered-list-item");
+      // After a block inside an item, the list goes on loose.
       out += same_list ? "\n" : type == "quote" && previous_type == "quote" ? "\n>\n" : "\n\n";
     }
     out += markdown;
-    previous_type = type;
+    previous_type = in_item ? "list-block" : type;
   }
   return out;
 }
