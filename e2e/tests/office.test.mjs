@@ -87,8 +87,9 @@ test('a document goes to Word, Excel and PowerPoint and comes back through the i
   const kinds = [
     {
       entry: '📘 导出 Word 文档 (.docx)', file: 'plan-word.docx', button: '导出', done: '成功导出为 Word: ', type: 'Word 文档 (.docx)',
-      // Headings are bold paragraphs; the table's lines stay as text.
-      written: { paragraphs: [['Project Plan', true], [' ', false], ['Goals', true], [' ', false], ['Deliver the first release.', false], ['Tasks', true], [' ', false], ['| Task | Owner |', false], ['|------|-------|', false], ['| Design | Ann |', false], ['| Build | Bob |', false]], tables: [] },
+      // The table of contents the dialog asks for by default (its entries are links python-docx reads no text
+      // from), the headings in their styles, the table a Word table.
+      written: { paragraphs: [['目录', false], ['', false], ['', false], ['', false], ['Project Plan', false], ['Goals', false], ['Deliver the first release.', false], ['Tasks', false]], tables: [[['Task', 'Owner'], ['Design', 'Ann'], ['Build', 'Bob']]] },
       back: ['Project Plan', 'Goals', 'Deliver the first release.', '| Design | Ann |'],
     },
     {
