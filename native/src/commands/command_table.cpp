@@ -1,6 +1,7 @@
 #include "commands/command_table.hpp"
 
 #include "commands/ai/ai_commands.hpp"
+#include "commands/assets/new_files.hpp"
 #include "commands/files/encoded_files.hpp"
 #include "commands/files/file_commands.hpp"
 #include "commands/files/write_order.hpp"
@@ -24,6 +25,8 @@ std::vector<Command> command_table() {
       command("rename_file", InCall, files::rename_file, {"oldPath", "newPath"}),
       command("delete_file", InCall, files::delete_file, {"path"}),
       command("get_file_info", InCall, files::get_file_info, {"path"}),
+      command("copy_file_into_folder", Background, assets::copy_file_into_folder, {"sourcePath", "folder", "fileName"}),
+      command("write_file_into_folder", Background, assets::write_file_into_folder, {"data", "folder", "fileName"}),
       command("read_file_in_encoding", InCall, files::read_file_in_encoding, {"path", "encoding"}),
       files::in_write_order(command("write_file_in_encoding", InCall, files::write_file_in_encoding,
                                     {"path", "content", "encoding", "expected"}),

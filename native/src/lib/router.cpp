@@ -29,8 +29,8 @@ SerialLanes& ordered_calls() {
 }  // namespace
 
 bool is_path_key(std::string_view key) {
-  static constexpr std::string_view kPathKeys[] = {"path",     "oldPath",    "newPath",    "directory",
-                                                   "filePath", "outputPath", "defaultPath"};
+  static constexpr std::string_view kPathKeys[] = {"path",       "oldPath",     "newPath",    "directory", "filePath",
+                                                   "outputPath", "defaultPath", "sourcePath", "folder"};
   for (std::string_view path_key : kPathKeys)
     if (key == path_key) return true;
   return false;

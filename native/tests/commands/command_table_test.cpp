@@ -36,6 +36,8 @@ TEST(CommandTable, EachCommandHasItsKeysAndRunsWhereItShould) {
       {"rename_file", {"oldPath", "newPath"}, InCall},
       {"delete_file", {"path"}, InCall},
       {"get_file_info", {"path"}, InCall},
+      {"copy_file_into_folder", {"sourcePath", "folder", "fileName"}, Background},
+      {"write_file_into_folder", {"data", "folder", "fileName"}, Background},
       {"read_file_in_encoding", {"path", "encoding"}, InCall},
       {"write_file_in_encoding", {"path", "content", "encoding", "expected"}, InCall},
       {"list_folder_files", {"directory", "extensions"}, Background},

@@ -14,7 +14,7 @@
 
 #include "lib/router.hpp"
 #include "platform/file_state.hpp"
-#include "shell/common/base64.hpp"
+#include "lib/base64.hpp"
 #include "support/calls.hpp"
 #include "support/temp_folder.hpp"
 

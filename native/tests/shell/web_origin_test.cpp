@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/common/base64.hpp"
+#include "lib/base64.hpp"
 
 namespace inkpress::shell {
 namespace {

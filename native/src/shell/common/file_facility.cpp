@@ -9,7 +9,7 @@
 #include "lib/utf8.hpp"
 #include "platform/file_io.hpp"
 #include "platform/os_error.hpp"
-#include "shell/common/base64.hpp"
+#include "lib/base64.hpp"
 
 namespace inkpress::shell {
 

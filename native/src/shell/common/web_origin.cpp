@@ -5,7 +5,7 @@
 #include <cctype>
 #include <random>
 
-#include "shell/common/base64.hpp"
+#include "lib/base64.hpp"
 #include "shell/common/uri_text.hpp"
 
 namespace inkpress::shell {

@@ -1,9 +1,9 @@
-#include "shell/common/base64.hpp"
+#include "lib/base64.hpp"
 
 #include <array>
 #include <cstdint>
 
-namespace inkpress::shell {
+namespace inkpress {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -71,4 +71,4 @@ std::optional<std::string> base64_decode(std::string_view text) {
   return bytes;
 }
 
-}  // namespace inkpress::shell
+}  // namespace inkpress

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace inkpress::shell {
+namespace inkpress {
 
 // File contents cross the bridge as standard Base64 text (with "=" padding):
 // JSON cannot carry arbitrary bytes.
@@ -13,4 +13,4 @@ std::string base64_encode(std::string_view bytes);
 // nullopt for anything that is not padded standard Base64.
 std::optional<std::string> base64_decode(std::string_view text);
 
-}  // namespace inkpress::shell
+}  // namespace inkpress

@@ -1,8 +1,8 @@
-#include "shell/common/base64.hpp"
+#include "lib/base64.hpp"
 
 #include <gtest/gtest.h>
 
-namespace inkpress::shell {
+namespace inkpress {
 namespace {
 
 TEST(Base64, RoundTripsEveryByte) {
@@ -26,4 +26,4 @@ TEST(Base64, KnownTextsAndMalformedInput) {
 }
 
 }  // namespace
-}  // namespace inkpress::shell
+}  // namespace inkpress
