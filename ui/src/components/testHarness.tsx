@@ -61,7 +61,9 @@ export function renderWithServices(
   const clipboard = createFakeClipboard();
   const recovery = createFakeRecoveryDisk();
   const ai = createFakeAiCommands();
-  const listeners = new Map<string, (payload: unknown) => void>();
+  // Like the page's bridge, every subscription to an event hears it.
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const deliver = (event: string, payload: unknown) => [...(listeners.get(event) ?? [])].forEach((handler) => handler(payload));
   let timesClosed = 0;
   const services = createAppServices({
     files: fake.shell,
@@ -72,15 +74,19 @@ export function renderWithServices(
     scheduleFrame: frames.schedule,
     recovery: recovery.disk,
     listen: (event, handler) => {
-      listeners.set(event, handler);
-      return () => listeners.delete(event);
+      const subscription = (payload: unknown) => handler(payload);
+      listeners.set(event, (listeners.get(event) ?? new Set()).add(subscription));
+      return () => {
+        listeners.get(event)?.delete(subscription);
+        if (listeners.get(event)?.size === 0) listeners.delete(event);
+      };
     },
     closeWindow: async () => {
       timesClosed += 1;
     },
   });
 
-  ai.deliverTo((payload) => act(async () => listeners.get('llm:chat-delta')?.(payload)));
+  ai.deliverTo((payload) => act(async () => deliver('llm:chat-delta', payload)));
 
   const root: Root = createRoot(document.getElementById('root')!);
   const content = typeof ui === 'function' ? ui(services) : ui;
@@ -108,7 +114,7 @@ export function renderWithServices(
     },
     /** Delivers a native event to whoever listens to it. */
     emit: async (event: string, payload: unknown) => {
-      await act(async () => listeners.get(event)?.(payload));
+      await act(async () => deliver(event, payload));
     },
   };
 }

@@ -482,7 +482,7 @@ describe('dropping Office files on the editor', () => {
   it('imports each Office file in turn, ignores others and goes on after a failure', async () => {
     start({ documents: { '/in/report.docx': '# Report', '/in/deck.pptx': '# Deck' } });
     openDocument();
-    await frame.emit('file-drop', { paths: ['/in/photo.png', '/in/report.docx', '/in/broken.xlsx', '/in/deck.pptx'] });
+    await frame.emit('file-drop', { paths: ['/in/notes.txt', '/in/report.docx', '/in/broken.xlsx', '/in/deck.pptx'] });
     await eventually(() => expect(dropped().map((file) => file.name)).toEqual(['report.md', 'deck.md']));
     expect(dropped()[0]).toMatchObject({ path: '', content: '# Report', isModified: false });
     expect(dropped()[0].id).toMatch(/^drop-\d+-[0-9a-z]{6}$/);
