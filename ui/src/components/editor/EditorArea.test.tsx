@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useEditorStore } from '../../stores/editorStore';
 import { useSettingsStore } from '../../stores/settingsStore';
-import { inAct, renderWithServices, settlePreview, sourceText, typeIntoSource } from '../testHarness';
+import { installFakeBridgeWorld } from '../../services/native/fakeBridgeWorld';
+import { inAct, renderWithServices, selectInSource, settle, settlePreview, sourceText, typeIntoSource } from '../testHarness';
 import { EditorArea } from './EditorArea';
 
 let frame: ReturnType<typeof renderWithServices>;
@@ -88,5 +89,35 @@ describe('the split view', () => {
     await settlePreview();
     expect(sourceText()).toBe('# Replaced');
     expect(frame.text('.split-preview h1')).toContain('Replaced');
+  });
+});
+
+describe('pictures dropped onto the editor', () => {
+  it('go into a saved document as copies in its assets folder, other files and drops elsewhere left alone', async () => {
+    const copies: Record<string, unknown>[] = [];
+    const core = installFakeBridgeWorld((command, args) => {
+      if (command !== 'copy_file_into_folder') throw `Command ${command} not found`;
+      copies.push(args);
+      return args.fileName;
+    });
+    try {
+      show('# Trip\n\n');
+      inAct(() => useEditorStore.getState().updateFile(useEditorStore.getState().activeFileId!, { path: '/notes/trip.md' }));
+      selectInSource(8);
+      const elsewhere = document.createElement('div');
+      document.body.append(elsewhere);
+      document.elementFromPoint = () => elsewhere;
+      await frame.emit('file-drop', { paths: ['/camera/beach.png'], position: { x: 5, y: 5 } });
+      document.elementFromPoint = () => frame.query('.source-view .cm-content');
+      await frame.emit('file-drop', { paths: ['/camera/beach.png', '/camera/notes.txt', '/camera/Sea View.JPG'], position: { x: 400, y: 300 } });
+      await settle();
+      expect(copies).toEqual([
+        { sourcePath: '/camera/beach.png', folder: '/notes/assets', fileName: 'beach.png' },
+        { sourcePath: '/camera/Sea View.JPG', folder: '/notes/assets', fileName: 'Sea View.JPG' },
+      ]);
+      expect(sourceText()).toBe('# Trip\n\n![beach.png](assets/beach.png)\n![Sea View.JPG](assets/Sea%20View.JPG)');
+    } finally {
+      core.remove();
+    }
   });
 });
