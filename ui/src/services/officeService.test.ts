@@ -21,6 +21,7 @@ describe('officeService', () => {
     expect(await officeService.importExcel('/in/b.xlsx', 'Data')).toBe('| x |');
     expect(await officeService.importPpt('/in/c.pptx')).toBe('# C');
     expect(await officeService.exportToWord('# W', '/out/w.docx')).toBe('/out/w.docx');
+    expect(await officeService.exportToWord('# V', '/out/v.docx', { tableOfContents: true, documentPath: '/d/v.md' })).toBe('/out/v.docx');
     expect(await officeService.exportToExcel('| e |', '/out/e.xlsx')).toBe('/out/e.xlsx');
     expect(await officeService.exportToPpt('# P', '/out/p.pptx')).toBe('/out/p.pptx');
     expect(office.calls).toEqual([
@@ -29,7 +30,8 @@ describe('officeService', () => {
       { command: 'office_import_excel', args: { filePath: '/in/b.xlsx', sheetName: null } },
       { command: 'office_import_excel', args: { filePath: '/in/b.xlsx', sheetName: 'Data' } },
       { command: 'office_import_ppt', args: { filePath: '/in/c.pptx' } },
-      { command: 'office_export_word', args: { content: '# W', outputPath: '/out/w.docx' } },
+      { command: 'office_export_word', args: { content: '# W', outputPath: '/out/w.docx', tableOfContents: false, documentPath: null } },
+      { command: 'office_export_word', args: { content: '# V', outputPath: '/out/v.docx', tableOfContents: true, documentPath: '/d/v.md' } },
       { command: 'office_export_excel', args: { content: '| e |', outputPath: '/out/e.xlsx' } },
       { command: 'office_export_ppt', args: { content: '# P', outputPath: '/out/p.pptx' } },
     ]);
