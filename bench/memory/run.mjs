@@ -4,7 +4,7 @@
 // document in the rich view, and before and after opening and closing many
 // documents of 1 MB. Started by run.sh.
 import { createRequire } from 'node:module';
-import { appendFileSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { appendFileSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { longDocument } from '../editor/document.mjs';
@@ -71,8 +71,13 @@ async function chord(driver, ...keys) {
 const tabCount = "return document.querySelectorAll('[role=tab]').length";
 const shown = (text) => `return document.querySelector('.wysiwyg-editor')?.textContent.includes(${JSON.stringify(text)}) ?? false`;
 
-/** Starts the program on `path` in its default view (the rich view) and waits until `text` shows. */
+/**
+ * Starts the program on `path` in its default view (the rich view) and waits
+ * until `text` shows. The last run's tabs are forgotten first, so that each
+ * start holds only its own document.
+ */
 async function start(path, text) {
+  rmSync(join(process.env.XDG_DATA_HOME, 'inkpress', 'recovery'), { recursive: true, force: true });
   const driver = await new Builder()
     .usingServer(process.env.INKPRESS_WEBDRIVER_URL)
     .withCapabilities({
