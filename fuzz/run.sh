@@ -12,7 +12,7 @@ seconds=${1:-1200}
 shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
-all=(officecli_package officecli_word_xml officecli_sheet_xml officecli_slide_xml officecli_quick_add
+all=(officecli_package officecli_word_xml officecli_sheet_xml officecli_slide_xml officecli_quick_add word_math
      json_markdown markdown_elements slide_blocks search_replace router_arguments)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 

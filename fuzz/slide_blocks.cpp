@@ -1,6 +1,5 @@
-// The PowerPoint export's parsers: Markdown into slides, each slide's body
-// into blocks, each block into the shape or table drawn for it; and the
-// Excel export's tables.
+// The PowerPoint export's layout: Markdown laid out as slides, each block
+// measured and placed; and the Excel export's tables.
 
 #include <cstdint>
 #include <string_view>
@@ -10,10 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view markdown(reinterpret_cast<const char*>(data), size);
-  for (const auto& slide : inkpress::office::parse_slides(markdown)) {
-    inkpress::office::subtitle_shape(slide.body_lines);
-    for (const auto& block : inkpress::office::parse_blocks(slide.body_lines)) inkpress::office::block_shape(block);
-  }
+  // Pictures are looked up in a folder that does not exist: the layout, not the disk, is under test.
+  inkpress::office::plan_slides(markdown, "/nonexistent-inkpress-fuzz");
   inkpress::office::extract_tables(markdown);
   return 0;
 }

@@ -46,7 +46,7 @@ TEST(CommandTable, EachCommandHasItsKeysAndRunsWhereItShould) {
       {"office_import_excel", {"filePath", "sheetName"}, Background},
       {"office_import_ppt", {"filePath"}, Background},
       {"office_slide_outline", {"content", "outputPath"}, Background},
-      {"office_export_word", {"content", "outputPath"}, Background},
+      {"office_export_word", {"content", "outputPath", "tableOfContents", "documentPath"}, Background},
       {"office_export_excel", {"content", "outputPath"}, Background},
       {"office_export_ppt", {"content", "outputPath"}, Background},
   };

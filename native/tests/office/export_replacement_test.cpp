@@ -26,7 +26,7 @@ using inkpress::testing::read_bytes;
 using inkpress::testing::TempFolder;
 using testing::RecordedEvents;
 
-using Export = Result<OfficeResult> (OfficeCLI::*)(EventSink&, const std::string&, const std::string&) const;
+using Export = std::function<Result<OfficeResult>(const OfficeCLI&, EventSink&, const std::string&, const std::string&)>;
 
 struct Kind {
   const char* extension;
@@ -36,7 +36,11 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"docx", &OfficeCLI::export_word, [](const std::string& text) { return "# Report\n\n" + text + "\n"; }},
+    {"docx",
+     [](const OfficeCLI& tool, EventSink& events, const std::string& content, const std::string& output) {
+       return tool.export_word(events, content, output);
+     },
+     [](const std::string& text) { return "# Report\n\n" + text + "\n"; }},
     {"pptx", &OfficeCLI::export_ppt, [](const std::string& text) { return "## Slide\n" + text + "\n"; }},
     {"xlsx", &OfficeCLI::export_excel, [](const std::string& text) { return "| a |\n|---|\n| " + text + " |\n"; }},
 };
@@ -81,7 +85,7 @@ class SmallDisk {
 Result<OfficeResult> run_export(const OfficeCLI& tool, const Kind& kind, const std::string& content,
                                 const std::string& output) {
   RecordedEvents events;
-  return testing::capture_export([&] { return (tool.*kind.run)(events, content, output); }).answer;
+  return testing::capture_export([&] { return kind.run(tool, events, content, output); }).answer;
 }
 
 TEST(ExportReplacement, AFullDiskKeepsTheEarlierFileWhole) {
@@ -154,11 +158,11 @@ std::string read_back(const std::string& path) {
   return answer.ok() && answer->content ? *answer->content : std::string();
 }
 
-// A pasted image as a data address is one line far longer than a process
-// argument may be (128 KiB); it reaches the tool whole all the same.
+// A pasted line (a long key, a minified record) can be far longer than a
+// process argument may be (128 KiB); it reaches the tool whole all the same.
 TEST(ExportReplacement, ALineOf200KiBIsExportedWhole) {
   TempFolder dir;
-  const std::string line = "![image](data:image/png;base64," + unpackable_text(200 * 1024) + ")";
+  const std::string line = "Pasted: " + unpackable_text(200 * 1024);
   for (const Kind& kind : {kKinds[0], kKinds[1]}) {
     const std::string output = dir / (std::string("long.") + kind.extension);
     const auto answer = run_export(real_tool(), kind, kind.document(line), output);
@@ -175,7 +179,7 @@ TEST(ExportReplacement, TheTextAfterANulCharacterIsKept) {
     const std::string output = dir / (std::string("nul.") + kind.extension);
     RecordedEvents events;
     const auto run = testing::capture_export(
-        [&] { return (real_tool().*kind.run)(events, kind.document(std::string("before\0after", 12)), output); });
+        [&] { return kind.run(real_tool(), events, kind.document(std::string("before\0after", 12)), output); });
     ASSERT_TRUE(run.answer.ok()) << run.answer.error();
     EXPECT_NE(read_back(output).find("beforeafter"), std::string::npos) << kind.extension;
     EXPECT_NE(run.log.find("content holds 1 NUL character(s): each is left out, the text after it kept\n"),
