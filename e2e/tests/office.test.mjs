@@ -142,8 +142,9 @@ test('a document goes to Word, Excel and PowerPoint and comes back through the i
 test('Office files dropped on the editor open as new documents, other files are ignored', async (t) => {
   const notes = join(folder, 'notes.md');
   writeFileSync(notes, '# Notes\n');
-  const picture = join(folder, 'photo.png');
-  writeFileSync(picture, 'not really a picture');
+  // Pictures dropped go into the document; a file of another kind is left alone.
+  const other = join(folder, 'data.csv');
+  writeFileSync(other, 'a,b\n1,2\n');
   const driver = await startWith(notes);
   t.after(() => driver.quit());
   const report = join(folder, 'report.docx');
@@ -151,7 +152,7 @@ test('Office files dropped on the editor open as new documents, other files are 
   assert.equal(exported.content, report);
 
   // A window of its own offers the files; the mouse drags them onto the editor.
-  const source = spawn('/usr/bin/python3', [join(support, 'drag_source.py'), '1300', '100', picture, report], {
+  const source = spawn('/usr/bin/python3', [join(support, 'drag_source.py'), '1300', '100', other, report], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   t.after(() => source.kill());
@@ -180,7 +181,7 @@ test('Office files dropped on the editor open as new documents, other files are 
   const messages = await toasts(driver);
   assert.ok(messages.includes('正在导入 report.docx...'), messages.join(' | '));
   assert.ok(messages.includes('成功导入 report.docx'), messages.join(' | '));
-  assert.ok(!messages.some((message) => message.includes('photo.png')), messages.join(' | '));
+  assert.ok(!messages.some((message) => message.includes('data.csv')), messages.join(' | '));
   assert.equal(await exists(driver, '.drop-zone-overlay'), false);
   const markdown = await savedText(driver, join(folder, 'report-back.md'));
   assert.ok(markdown.includes('Quarterly figures') && markdown.includes('Sales grew.'), markdown);
