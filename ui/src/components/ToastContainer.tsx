@@ -2,7 +2,7 @@ import { useToastStore, type ToastType } from '../stores/toastStore';
 
 const MARKS: Record<ToastType, string> = { success: '✓', error: '✕', info: 'ℹ', warning: '⚠' };
 
-/** The transient messages, stacked upwards from the bottom right of the window, the newest lowest. */
+/** The transient messages, stacked upwards from the bottom middle of the window, the newest lowest. */
 export function ToastContainer() {
   const toasts = useToastStore((state) => state.toasts);
   const removeToast = useToastStore((state) => state.removeToast);
