@@ -33,8 +33,16 @@ async function replaceText(driver, label, value) {
 
 async function startOn(path) {
   const driver = await startProgram([path]);
-  await waitForFrame(driver);
-  await waitFor(driver, () => exists(driver, '.wysiwyg-editor h1'), 'the document did not open in the rich view');
+  try {
+    await waitForFrame(driver);
+    // A document opens in the view used last, perhaps by an earlier test file.
+    await waitFor(driver, () => exists(driver, '.wysiwyg-editor, .source-view'), 'the document did not open');
+    if (!(await exists(driver, '.wysiwyg-editor'))) await driver.findElement(By.css('button[title="所见即所得编辑模式"]')).click();
+    await waitFor(driver, () => exists(driver, '.wysiwyg-editor h1'), 'the document did not open in the rich view');
+  } catch (error) {
+    await driver.quit();
+    throw error;
+  }
   return driver;
 }
 
