@@ -11,6 +11,9 @@ import { currentSourceText, SplitPreview, type SplitPreviewHandle } from './Spli
 import { TabBar } from './TabBar';
 import { WelcomeScreen } from './WelcomeScreen';
 
+/** How long after a line jump the preview keeps the place the jump gave it, rather than following the field. */
+const JUMP_HOLDS_FOLLOWING_MS = 1000;
+
 /**
  * The tabs above the active document, shown in the rich view, or as
  * Markdown text in the source field with the rendered preview at its right
@@ -30,12 +33,14 @@ export function EditorArea() {
   useEffect(() => () => clearTimeout(collapseTimer.current), []);
   usePictureInput(panesRef, commands, listen, activeId);
 
-  // The split preview follows the source field's scrolling.
+  // The split preview follows the source field's scrolling, except right after a line jump, which
+  // places the line in both panes itself (the preview scrolls there smoothly).
+  const jumpedAt = useRef(-Infinity);
   useEffect(() => {
     const source = panesRef.current?.querySelector<HTMLElement>('.source-view .cm-scroller');
     const preview = previewRef.current;
     if (viewMode !== 'split' || !source || !preview) return;
-    return followScroll(source, preview.scroller);
+    return followScroll(source, preview.scroller, () => performance.now() - jumpedAt.current < JUMP_HOLDS_FOLLOWING_MS);
   }, [viewMode, activeId]);
 
   // A line jump asked for by another panel; the rich view takes its own.
@@ -44,6 +49,7 @@ export function EditorArea() {
     const field = commands.surface();
     if (field?.kind !== 'source') return;
     clearTimeout(collapseTimer.current);
+    jumpedAt.current = performance.now();
     const { zoom, setScrollToLine } = useEditorStore.getState();
     const selected = jumpSourceToLine(field, scrollRequest, viewMode, zoom);
     if (selected) {

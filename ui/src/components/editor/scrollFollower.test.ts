@@ -43,4 +43,20 @@ describe('followScroll', () => {
     vi.advanceTimersToNextFrame();
     expect(follower.scrollTop).toBe(0);
   });
+
+  it('makes no move while held, and follows again after', () => {
+    const leader = pane(1000, 100);
+    const follower = pane(3000, 300);
+    let held = true;
+    followScroll(leader, follower, () => held);
+    leader.scrollTop = 450;
+    leader.dispatchEvent(new Event('scroll'));
+    vi.advanceTimersToNextFrame();
+    expect(follower.scrollTop).toBe(0);
+
+    held = false;
+    leader.dispatchEvent(new Event('scroll'));
+    vi.advanceTimersToNextFrame();
+    expect(follower.scrollTop).toBe(1350);
+  });
 });
