@@ -27,6 +27,9 @@ test('a Latin-1 file reopened as Latin-1', async (t) => {
   queueDialogAnswers(path);
   await chord(driver, Key.CONTROL, 'o');
   await waitFor(driver, async () => (await text(driver, '[data-testid="titlebar-title"]')) === 'latin1.md', 'the file did not open');
+  // A document opens in the view used last, perhaps by an earlier test file.
+  if (!(await exists(driver, '.wysiwyg-editor'))) await driver.findElement(By.css('button[title="所见即所得编辑模式"]')).click();
+  await waitFor(driver, () => exists(driver, '.wysiwyg-editor'), 'the rich view did not open');
 
   await t.test('the status bar says it is not UTF-8', async () => {
     assert.equal(await encodingItem(driver), '非 UTF-8');
