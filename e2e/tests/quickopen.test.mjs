@@ -30,7 +30,11 @@ async function typeKeys(driver, keys) {
 
 test('Ctrl+P opens a document of the working folder by part of its name', async (t) => {
   const driver = await startProgram();
-  after(() => driver.quit());
+  after(async () => {
+    // The tests after this one start with no working folder.
+    await driver.executeScript("localStorage.removeItem('file-storage');");
+    await driver.quit();
+  });
   await waitForFrame(driver);
   await clickButton(driver, '📁文件');
   queueDialogAnswers(folder);
