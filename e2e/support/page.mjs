@@ -50,3 +50,26 @@ export async function pressOn(driver, selector, label) {
     label,
   );
 }
+
+/** Puts the caret right after `shown` in the text of the element `editor` (a selector), as a click there would. */
+export async function caretAfter(driver, editor, shown) {
+  const found = await driver.executeScript(
+    `const editor = document.querySelector(arguments[1]);
+     const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
+     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+       const at = node.data.indexOf(arguments[0]);
+       if (at < 0) continue;
+       editor.focus();
+       const range = document.createRange();
+       range.setStart(node, at + arguments[0].length);
+       range.collapse(true);
+       getSelection().removeAllRanges();
+       getSelection().addRange(range);
+       return true;
+     }
+     return false;`,
+    shown,
+    editor,
+  );
+  if (!found) throw new Error(`no text "${shown}" in the view`);
+}

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { chord, clickButton, exists, pressOn, text, waitFor } from '../support/page.mjs';
+import { caretAfter, chord, clickButton, exists, pressOn, text, waitFor } from '../support/page.mjs';
 import { startProgram, queueDialogAnswers, screenshot, workFolder } from '../support/program.mjs';
 import { sourceField, sourceText } from '../support/sourceField.mjs';
 
@@ -39,28 +39,6 @@ graph TD
 `;
 
 const modified = (driver) => driver.executeScript("return document.querySelector('[role=tab] .modified-mark') !== null;");
-
-/** Puts the caret right after `shown` in the rich view's text, as a click there would. */
-async function caretAfter(driver, shown) {
-  const found = await driver.executeScript(
-    `const editor = document.querySelector(arguments[1]);
-     const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
-     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-       const at = node.data.indexOf(arguments[0]);
-       if (at < 0) continue;
-       editor.focus();
-       const range = document.createRange();
-       range.setStart(node, at + arguments[0].length);
-       getSelection().removeAllRanges();
-       getSelection().addRange(range);
-       return true;
-     }
-     return false;`,
-    shown,
-    RICH,
-  );
-  assert.ok(found, `no text "${shown}" in the view`);
-}
 
 /** What the view shows of its diagrams: whether each is drawn, the labels of its drawing, its error, whether its source shows. */
 const diagrams = (driver, view) =>
@@ -123,7 +101,7 @@ test('callouts and diagrams render in the rich view, the preview and an exported
   await t.test('rich view: typing in a callout and in a diagram\'s source changes only what was typed on disk', async () => {
     let expected = DOCUMENT;
     for (const [shown, written] of [['Mind the step.', 'Mind the step.'], ['Start --> Finish', 'Start --> Finish']]) {
-      await caretAfter(driver, shown);
+      await caretAfter(driver, RICH, shown);
       await driver.actions().sendKeys('Z').perform();
       await waitFor(driver, () => modified(driver), 'typing did not mark the document modified');
       await chord(driver, Key.CONTROL, 's');

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { startProgram, screenshot, workFolder } from '../support/program.mjs';
-import { chord, exists, waitFor } from '../support/page.mjs';
+import { caretAfter, chord, exists, waitFor } from '../support/page.mjs';
 
 const EDITOR = '.wysiwyg-editor[contenteditable="true"]';
 
@@ -71,29 +71,6 @@ before(() => {
   folder = mkdtempSync(join(workFolder, 'fidelity-'));
 });
 
-/** Puts the caret right after the first occurrence of `text` in the view's text, with the focus in the view. */
-async function caretAfter(driver, text) {
-  const found = await driver.executeScript(
-    `const editor = document.querySelector(arguments[1]);
-     const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
-     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-       const at = node.data.indexOf(arguments[0]);
-       if (at < 0) continue;
-       editor.focus();
-       const range = document.createRange();
-       range.setStart(node, at + arguments[0].length);
-       range.collapse(true);
-       getSelection().removeAllRanges();
-       getSelection().addRange(range);
-       return true;
-     }
-     return false;`,
-    text,
-    EDITOR,
-  );
-  assert.ok(found, `no text "${text}" in the view`);
-}
-
 const modified = (driver) => driver.executeScript("return document.querySelector('[role=tab] .modified-mark') !== null;");
 
 test('a character typed into each block of a read-me is the only change on disk', async (t) => {
@@ -108,7 +85,7 @@ test('a character typed into each block of a read-me is the only change on disk'
   let expected = README;
   for (const [shown, written] of EDITS) {
     await t.test(`after "${shown}"`, async () => {
-      await caretAfter(driver, shown);
+      await caretAfter(driver, EDITOR, shown);
       await driver.actions().sendKeys('Z').perform();
       await waitFor(driver, () => modified(driver), 'typing did not mark the document modified');
       await chord(driver, Key.CONTROL, 's');
